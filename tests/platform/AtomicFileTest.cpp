@@ -1,0 +1,170 @@
+#include "platform/AtomicFile.h"
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::AtomicFile;
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Spit(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class AtomicFileTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/nibu-atomic-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
+            if (e.is_directory(ec)) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+    fs::path dir_;
+};
+
+TEST_F(AtomicFileTest, WritesCreatesFoldersAndReplacesExactly) {
+    const fs::path target = dir_ / "a" / "b" / "savedGames.gd";
+    std::string binary("\0\x01\xff\n\r\x7f", 6);
+    binary += std::string(200000, 'x');
+    std::string error;
+    ASSERT_TRUE(AtomicFile::Write(target.string(), binary, &error)) << error;
+    EXPECT_EQ(Slurp(target), binary);
+
+    ASSERT_TRUE(AtomicFile::Write(target.string(), "short", &error)) << error;
+    std::string read;
+    ASSERT_TRUE(AtomicFile::ReadAll(target.string(), read, &error)) << error;
+    EXPECT_EQ(read, "short");
+    ASSERT_TRUE(AtomicFile::Write(target.string(), "", &error)) << error;
+    EXPECT_EQ(fs::file_size(target), 0u);
+    EXPECT_EQ(Names(target.parent_path()), std::vector<std::string>{"savedGames.gd"}) << "a temporary was left behind";
+}
+
+// Every failure leaves the old contents and no temporary, and the error names the file.
+TEST_F(AtomicFileTest, FailuresKeepTheOldFileAndRemoveTheTemporary) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const fs::path& dir)> arrange; // returns the path to write; may skip
+        std::string bytes;
+        const char* reason; // part of the error
+    };
+    const std::string big(1 << 20, 'n');
+    const Case cases[] = {
+        {"parent is a file",
+         [](const fs::path& d) {
+             Spit(d / "blocker", "old");
+             return (d / "blocker" / "prefs.json").string();
+         },
+         "new", "creating the folder"},
+        {"target is a folder",
+         [](const fs::path& d) {
+             fs::create_directories(d / "prefs.json" / "inside");
+             return (d / "prefs.json").string();
+         },
+         "new", "renaming"},
+        {"the disk refuses the bytes (file size limit)",
+         [](const fs::path& d) {
+             Spit(d / "prefs.json", "old");
+             return (d / "prefs.json").string();
+         },
+         big, "writing the temporary file"},
+        {"folder not writable",
+         [](const fs::path& d) {
+             if (geteuid() == 0) return std::string(); // root writes anyway; the other cases still run
+             Spit(d / "prefs.json", "old");
+             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+             return (d / "prefs.json").string();
+         },
+         "new", "creating the temporary file"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path d = dir_ / std::to_string(index++);
+        fs::create_directories(d);
+        const std::string path = c.arrange(d);
+        if (path.empty()) continue;
+        const bool hadOld = fs::is_regular_file(path);
+
+        std::string error;
+        bool ok;
+        if (c.bytes.size() == big.size()) {
+            // A soft file-size limit makes write() fail with EFBIG instead of filling the disk.
+            struct rlimit old {};
+            getrlimit(RLIMIT_FSIZE, &old);
+            struct rlimit small = old;
+            small.rlim_cur = 4096;
+            auto previous = std::signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &small);
+            ok = AtomicFile::Write(path, c.bytes, &error);
+            setrlimit(RLIMIT_FSIZE, &old);
+            std::signal(SIGXFSZ, previous);
+        } else {
+            ok = AtomicFile::Write(path, c.bytes, &error);
+        }
+        fs::permissions(d, fs::perms::owner_all, fs::perm_options::add);
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        if (hadOld) {
+            EXPECT_EQ(Slurp(path), "old");
+        }
+        std::error_code ec;
+        if (fs::is_directory(fs::path(path).parent_path(), ec)) {
+            for (const std::string& name : Names(fs::path(path).parent_path())) {
+                EXPECT_EQ(name.find(".tmp-"), std::string::npos) << "temporary left: " << name;
+            }
+        }
+    }
+}
+
+TEST_F(AtomicFileTest, ReadAllReportsWhatIsWrong) {
+    std::string out = "unchanged", error;
+    EXPECT_FALSE(AtomicFile::ReadAll((dir_ / "missing.json").string(), out, &error));
+    EXPECT_NE(error.find("missing.json"), std::string::npos) << error;
+    EXPECT_EQ(out, "unchanged");
+    EXPECT_FALSE(AtomicFile::ReadAll(dir_.string(), out, &error));
+    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+    EXPECT_EQ(out, "unchanged");
+}
+
+TEST_F(AtomicFileTest, StaleTemporariesOfOneFileAreRemovedAndNothingElse) {
+    for (const char* name : {"prefs.json", "prefs.json.tmp-123-0", "prefs.json.tmp-9-77", "other.json.tmp-1-1", "prefs.json.tmpx",
+                             "prefs.json.corrupt-20261227T000000Z"})
+        Spit(dir_ / name, name);
+    EXPECT_EQ(AtomicFile::RemoveStaleTemporaries((dir_ / "prefs.json").string()), 2);
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"other.json.tmp-1-1", "prefs.json", "prefs.json.corrupt-20261227T000000Z",
+                                                     "prefs.json.tmpx"}));
+}
+
+} // namespace
