@@ -1,0 +1,399 @@
+#include "platform/Routine.h"
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+enum WaitKind {
+    kNone,
+    kNextFrame,
+    kSeconds,
+    kRealtime,
+    kEndOfFrame,
+    kPredicate,
+    kRoutine,
+    kAsync,
+    kChild
+};
+// Frame times are float sums; a wait due "now" must not slip a frame on rounding.
+constexpr double kTimeEpsilon = 1e-5;
+} // namespace
+
+struct RoutineState {
+    Routine::Handle handle;
+    ObjectId hostId;
+    int kind = kNone;
+    double until = 0;
+    long long frame = 0;       ///< frame in which the current wait began
+    bool setInEndPass = false; ///< the end-of-frame wait began during the end-of-frame pass
+    std::function<bool()> predicate;
+    std::weak_ptr<RoutineState> target;
+    std::shared_ptr<AsyncOperation> operationHold;
+    AsyncOperation* operation = nullptr;
+    bool running = false;
+    bool finished = false;
+    bool stopRequested = false;
+};
+
+namespace {
+
+struct SchedulerState {
+    std::vector<std::shared_ptr<RoutineState>> routines;
+    bool inEndPass = false;
+    bool clearing = false;
+    std::size_t finishedSinceCompact = 0;
+};
+
+SchedulerState& S() {
+    static SchedulerState* s = new SchedulerState(); // never freed: coroutine frames may outlive statics
+    return *s;
+}
+
+Behaviour* HostOf(const RoutineState& s) {
+    return static_cast<Behaviour*>(ObjectTable::Lookup(s.hostId));
+}
+
+void Finish(const std::shared_ptr<RoutineState>& sp);
+
+void Resume(const std::shared_ptr<RoutineState>& sp) {
+    RoutineState& s = *sp;
+    if (s.finished || s.running) return;
+    s.kind = kNone;
+    s.predicate = nullptr;
+    s.target.reset();
+    s.operationHold.reset();
+    s.operation = nullptr;
+    s.running = true;
+    ++detail::callbackDepth;
+    s.handle.resume(); // cannot throw: the promise keeps what escapes the body
+    --detail::callbackDepth;
+    s.running = false;
+    auto& promise = s.handle.promise();
+    if (promise.exception) {
+        const std::exception_ptr e = std::exchange(promise.exception, nullptr);
+        detail::ReportException("routine", HostOf(s), e);
+        Finish(sp);
+    } else if (s.handle.done() || s.stopRequested) {
+        Finish(sp);
+    }
+}
+
+void Finish(const std::shared_ptr<RoutineState>& sp) {
+    RoutineState& s = *sp;
+    if (s.finished) return;
+    s.finished = true;
+    ++S().finishedSinceCompact;
+    if (Behaviour* host = HostOf(s)) {
+        RoutineScheduler::Uncount(*host);
+    }
+    s.predicate = nullptr;
+    s.target.reset();
+    s.operationHold.reset();
+    s.operation = nullptr;
+    if (auto h = std::exchange(s.handle, {})) h.destroy(); // runs the destructors of the routine's locals
+    if (S().clearing) return;
+    // Whoever waits on this routine goes on now, in the same stage.
+    auto& all = S().routines;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        std::shared_ptr<RoutineState> w = all[i];
+        if (w->finished || w->running || w->kind != kRoutine) continue;
+        if (w->target.lock().get() != &s) continue;
+        if (HostOf(*w)) {
+            Resume(w);
+        } else {
+            Finish(w);
+        }
+    }
+}
+
+void StopState(const std::shared_ptr<RoutineState>& sp) {
+    if (!sp || sp->finished) return;
+    if (sp->running) {
+        sp->stopRequested = true; // ends when it next suspends
+    } else {
+        Finish(sp);
+    }
+}
+
+void Compact() {
+    SchedulerState& st = S();
+    if (st.finishedSinceCompact == 0) return;
+    std::erase_if(st.routines, [](const std::shared_ptr<RoutineState>& r) { return r->finished; });
+    st.finishedSinceCompact = 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// RoutineScheduler
+
+RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine) {
+    if (!routine.valid()) return {};
+    if (!host.gameObject_ || !host.gameObject_->activeInHierarchy() || host.destroying_) {
+        Log::Error("Routine couldn't be started because the game object '" + host.name() + "' is inactive");
+        return {}; // the routine's frame goes with `routine`
+    }
+    auto sp = std::make_shared<RoutineState>();
+    sp->handle = Take(routine);
+    sp->hostId = host.id();
+    sp->handle.promise().state = sp.get();
+    ++host.routineCount_;
+    S().routines.push_back(sp);
+    Resume(sp);
+    return RoutineHandle(sp);
+}
+
+void RoutineScheduler::StopAll(Behaviour& host) {
+    const ObjectId id = host.id();
+    auto& all = S().routines;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        std::shared_ptr<RoutineState> r = all[i];
+        if (!r->finished && r->hostId == id) StopState(r);
+    }
+    if (host.routineCount_ > 0) {
+        // Routines asked to stop while running still count until they suspend.
+        std::uint32_t n = 0;
+        for (const auto& r : all)
+            n += !r->finished && r->hostId == id;
+        host.routineCount_ = n;
+    }
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle) {
+    StopState(handle.state_.lock());
+}
+
+void RoutineScheduler::RunFramePass() {
+    SchedulerState& st = S();
+    const long long frame = Time::frameCount();
+    const TimeState& t = TimeData();
+    for (std::size_t i = 0, n = st.routines.size(); i < n; ++i) {
+        std::shared_ptr<RoutineState> sp = st.routines[i];
+        RoutineState& s = *sp;
+        if (s.finished || s.running) continue;
+        Behaviour* host = HostOf(s);
+        if (!host) {
+            Finish(sp);
+            continue;
+        }
+        bool ready = false;
+        switch (s.kind) {
+        case kNextFrame:
+            ready = frame > s.frame;
+            break;
+        case kSeconds:
+            ready = frame > s.frame && t.time + kTimeEpsilon >= s.until;
+            break;
+        case kRealtime:
+            ready = frame > s.frame && t.unscaledTime + kTimeEpsilon >= s.until;
+            break;
+        case kPredicate:
+            if (frame > s.frame) {
+                bool result = false;
+                if (!Guarded("WaitUntil condition", host, [&] { result = s.predicate && s.predicate(); })) {
+                    Finish(sp);
+                    continue;
+                }
+                ready = result;
+            }
+            break;
+        case kRoutine: {
+            const auto target = s.target.lock();
+            ready = !target || target->finished;
+            break;
+        }
+        case kAsync:
+            ready = !s.operation || s.operation->isDone();
+            break;
+        case kEndOfFrame:
+            break;
+        default:
+            ready = true;
+            break;
+        }
+        if (ready) Resume(sp);
+    }
+    Compact();
+}
+
+void RoutineScheduler::RunEndOfFramePass() {
+    SchedulerState& st = S();
+    const long long frame = Time::frameCount();
+    st.inEndPass = true;
+    for (std::size_t i = 0, n = st.routines.size(); i < n; ++i) {
+        std::shared_ptr<RoutineState> sp = st.routines[i];
+        RoutineState& s = *sp;
+        if (s.finished || s.running || s.kind != kEndOfFrame) continue;
+        if (!HostOf(s)) {
+            Finish(sp);
+            continue;
+        }
+        // A wait begun during this pass is for the end of the next frame.
+        if (s.frame < frame || !s.setInEndPass) Resume(sp);
+    }
+    st.inEndPass = false;
+    Compact();
+}
+
+void RoutineScheduler::Clear() {
+    SchedulerState& st = S();
+    st.clearing = true;
+    // Destroying a frame runs destructors that might start or stop routines: loop until empty.
+    for (int round = 0; round < 8 && !st.routines.empty(); ++round) {
+        auto all = std::move(st.routines);
+        st.routines.clear();
+        for (auto& r : all) {
+            if (r->running) {
+                Log::Error("Engine reset while a routine is running; its frame is left to end on its own");
+                continue;
+            }
+            Finish(r);
+        }
+    }
+    st.routines.clear();
+    st.finishedSinceCompact = 0;
+    st.clearing = false;
+}
+
+std::size_t RunningRoutineCount() {
+    std::size_t n = 0;
+    for (const auto& r : S().routines)
+        n += !r->finished;
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// RoutineHandle, awaitables
+
+bool RoutineHandle::IsRunning() const {
+    const auto s = state_.lock();
+    return s && !s->finished;
+}
+
+Routine::Awaiter::Awaiter(Awaiter&& o) noexcept
+    : self(o.self), kind(o.kind), amount(o.amount), predicate(std::move(o.predicate)), target(std::move(o.target)),
+      operation(std::move(o.operation)), operationRef(o.operationRef), child(std::exchange(o.child, {})) {}
+
+Routine::Awaiter::~Awaiter() {
+    if (child) child.destroy();
+}
+
+bool Routine::Awaiter::await_ready() const noexcept {
+    switch (kind) {
+    case kRoutine: {
+        const auto t = target.lock();
+        return !t || t->finished;
+    }
+    case kAsync:
+        return !operationRef || operationRef->isDone();
+    default:
+        return false;
+    }
+}
+
+bool Routine::Awaiter::await_suspend(std::coroutine_handle<>) {
+    RoutineState& s = *self;
+    s.frame = Time::frameCount();
+    s.kind = kind;
+    const TimeState& t = TimeData();
+    switch (kind) {
+    case kSeconds:
+        s.until = t.time + amount;
+        break;
+    case kRealtime:
+        s.until = t.unscaledTime + amount;
+        break;
+    case kEndOfFrame:
+        s.setInEndPass = S().inEndPass;
+        break;
+    case kPredicate:
+        s.predicate = std::move(predicate);
+        break;
+    case kRoutine:
+        s.target = target;
+        break;
+    case kAsync:
+        s.operationHold = std::move(operation);
+        s.operation = operationRef;
+        break;
+    case kChild: {
+        s.kind = kNone;
+        Routine r = RoutineScheduler::Wrap(std::exchange(child, {}));
+        Behaviour* host = HostOf(s);
+        if (!host) return true; // host gone: this routine ends with it
+        const RoutineHandle h = RoutineScheduler::Start(*host, std::move(r));
+        if (s.stopRequested) return true;
+        const auto started = RoutineScheduler::Lock(h);
+        if (!started || started->finished) return false; // finished at once (or refused): go on
+        s.kind = kRoutine;
+        s.target = started;
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+namespace {
+Routine::Awaiter Make(RoutineState* self, int kind) {
+    Routine::Awaiter a;
+    a.self = self;
+    a.kind = kind;
+    return a;
+}
+} // namespace
+
+Routine::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
+    auto a = Make(state, kSeconds);
+    a.amount = w.seconds;
+    return a;
+}
+Routine::Awaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+    auto a = Make(state, kRealtime);
+    a.amount = w.seconds;
+    return a;
+}
+Routine::Awaiter Routine::promise_type::await_transform(WaitForNextFrame) {
+    return Make(state, kNextFrame);
+}
+Routine::Awaiter Routine::promise_type::await_transform(WaitForEndOfFrame) {
+    return Make(state, kEndOfFrame);
+}
+Routine::Awaiter Routine::promise_type::await_transform(WaitForPredicate w) {
+    auto a = Make(state, kPredicate);
+    a.predicate = std::move(w.predicate);
+    return a;
+}
+Routine::Awaiter Routine::promise_type::await_transform(RoutineHandle h) {
+    auto a = Make(state, kRoutine);
+    a.target = RoutineScheduler::Lock(h);
+    return a;
+}
+Routine::Awaiter Routine::promise_type::await_transform(Routine&& r) {
+    auto a = Make(state, kChild);
+    a.child = RoutineScheduler::Take(r);
+    return a;
+}
+Routine::Awaiter Routine::promise_type::await_transform(AsyncOperation& op) {
+    auto a = Make(state, kAsync);
+    a.operationRef = &op;
+    return a;
+}
+Routine::Awaiter Routine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {
+    auto a = Make(state, kAsync);
+    a.operationRef = op.get();
+    a.operation = std::move(op);
+    return a;
+}
+
+} // namespace engine
