@@ -1,8 +1,10 @@
-#include "platform/Log.h"
+#include "host/Host.h"
 
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("nibu: the host is not built yet");
-    return 0;
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return host::Main(args, std::cout, std::cerr);
 }

@@ -1,0 +1,152 @@
+#include "host/CommandLine.h"
+
+#include "host/Script.h"
+
+#include <charconv>
+
+namespace host {
+
+bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error) {
+    Options o;
+    bool haveCommand = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h" || a == "help") {
+            out = Options{};
+            out.mode = Mode::Help;
+            return true;
+        }
+        if (a.starts_with("--")) {
+            const std::size_t eq = a.find('=');
+            const std::string name = a.substr(0, eq);
+            std::string value;
+            if (eq != std::string::npos) {
+                value = a.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                error = name + " needs a value";
+                return false;
+            }
+            if (name == "--data") {
+                o.dataDir = value;
+            } else if (name == "--content") {
+                o.contentDir = value;
+            } else if (name == "--scene") {
+                o.scene = value;
+            } else if (name == "--clock") {
+                LocalDateTimeParts parts;
+                if (!ParseLocalDateTime(value, parts)) {
+                    error = "--clock: expected a local date-time like 2026-12-27T08:30:00, got '" + value + "'";
+                    return false;
+                }
+                o.clock = value;
+            } else if (name == "--tz") {
+                o.timeZone = value;
+            } else if (name == "--seed") {
+                int seed = 0;
+                const char* end = value.data() + value.size();
+                auto [p, ec] = std::from_chars(value.data(), end, seed);
+                if (value.empty() || ec != std::errc() || p != end) {
+                    error = "--seed: expected a whole number from -2147483648 to 2147483647, got '" + value + "'";
+                    return false;
+                }
+                o.seed = seed;
+            } else {
+                error = "unknown option " + name + " (see nibu --help)";
+                return false;
+            }
+            if (value.empty() && name != "--tz") {
+                error = name + " needs a value";
+                return false;
+            }
+            continue;
+        }
+        if (haveCommand) {
+            error = "unexpected argument '" + a + "' (see nibu --help)";
+            return false;
+        }
+        haveCommand = true;
+        if (a == "play") {
+            o.mode = Mode::Play;
+        } else if (a == "check-content") {
+            o.mode = Mode::CheckContent;
+        } else if (a == "run") {
+            o.mode = Mode::Run;
+            if (i + 1 >= args.size()) {
+                error = "run needs a script file (or - for standard input)";
+                return false;
+            }
+            o.script = args[++i];
+        } else {
+            error = "unknown command '" + a + "' (commands: play, run FILE, check-content; see nibu --help)";
+            return false;
+        }
+    }
+    if (!haveCommand) {
+        error = "no command given (commands: play, run FILE, check-content; see nibu --help)";
+        return false;
+    }
+    out = std::move(o);
+    return true;
+}
+
+std::string HelpText() {
+    return R"(nibu: runs the game on the headless engine.
+
+Commands:
+  nibu play             play from the first scene of the build list in real time, with a prompt
+                        that takes the script verbs below, one a line
+  nibu run FILE         run a script as fast as frames go (FILE "-" reads standard input); prints
+                        what it is asked and the log, then "N passed, N failed"
+  nibu check-content    load every scene and template and print every content error
+  nibu --help           this text
+
+Options:
+  --data DIR            persistent data folder (default: the device's, under the user's data home)
+  --content DIR         content folder (default: the sample content of this build)
+  --scene NAME          start scene (default: the first of the build list)
+  --clock DATETIME      device clock start, local time, e.g. 2026-12-27T08:30:00 (default: now)
+  --tz ZONE             time zone, as TZ (default: the system's)
+  --seed N              seed of the engine's random generator and of the shuffle generator
+
+Script verbs (one a line; # starts a comment; "double quotes" hold a word with blanks):
+  frames N              run N frames of 1/60 s
+  wait 1.5s | 200ms | 3m | 2h
+                        run frames of 1/60 s for that long
+  clock +90m | +2h | +3d | -1h | 2026-12-27T08:30:00
+                        move the device clock (runs no frames)
+  tap NAME              tap the centre of a world object's collider
+  tap X Y               tap a screen point
+  click PATH            click the UI widget at that object path
+  key back | key home   press a key
+  pause | resume        the application goes to the background / comes back
+  quit                  the application quits; the script stops
+  screen                print what is shown
+  get EXPR              print EXPR = VALUE
+  set EXPR VALUE        change reflected state
+  expect EXPR OP VALUE  OP is == != < <= > >= contains; numbers compare as numbers, else as text
+  call OBJECT COMPONENT METHOD [ARG]
+                        call a component method that scenes may bind
+  sdk ... | store ...   answers of the publisher SDK and the app store (not part of this build yet)
+
+The engine's log is printed as it comes, a line an entry: [info] ..., [warning] ..., [error] ....
+A script starts after the start scene's loading frame (frame 1, of no length). A tap takes effect
+over the next two frames: run frames after it.
+
+Expressions:
+  pref.KEY                         a preference
+  object PATH active|position      an object's active flag or position (position.x, .y, .z)
+  component PATH TYPE [FIELD]      a component field (FIELD may go on with .name and [index]);
+                                   without FIELD, every field
+  time.frameCount | time.time | time.deltaTime | time.timeScale
+  clock                            the device clock, local time
+  save.FIELD                       the live save record (FIELD may go on with .name and [index])
+  screen                           the text of `screen`, for expect ... contains
+
+Exit status: 0 when all went well, 1 when an expectation failed, 2 on a script, command-line or
+content error.
+)";
+}
+
+} // namespace host

@@ -1,0 +1,35 @@
+#pragma once
+// The `nibu` command line: a command (play, run FILE, check-content) and options that may come
+// before or after it, as `--name VALUE` or `--name=VALUE`.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class Mode {
+    Play,
+    Run,
+    CheckContent,
+    Help
+};
+
+struct Options {
+    Mode mode = Mode::Help;
+    std::string script;     ///< run: the script file, "-" for standard input
+    std::string dataDir;    ///< persistent data folder; empty = the device's default
+    std::string contentDir; ///< content folder; empty = the build's default content
+    std::string scene;      ///< start scene; empty = the build list's first
+    std::string clock;      ///< device clock start, local ISO date-time; empty = the real local time
+    std::string timeZone;   ///< as TZ; empty = the system's
+    std::optional<int> seed;
+};
+
+/// Parses the arguments after the program name. False with `error` set on a bad command line.
+bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);
+
+/// What `nibu --help` prints.
+std::string HelpText();
+
+} // namespace host

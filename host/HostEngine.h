@@ -1,0 +1,53 @@
+#pragma once
+// The host's calls into the engine, kept in one place: setting up the device and content, the
+// frame step, input injection, application messages, the text screen and the built-in expression
+// roots. Host.cpp holds the script and prompt logic on top.
+
+#include "host/CommandLine.h"
+#include "host/Script.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class Host;
+struct Root;
+
+/// Resets the engine, then sets up the device (data folder, screen), preferences, the clock (manual
+/// for scripts, system time plus an offset for play), the time zone and the random seeds.
+bool SetUpDevice(const Options& options, bool interactive, std::string& error);
+/// Flushes the preferences.
+void TearDownDevice();
+
+/// Reads the project, sets the content scene source and loads the start scene. A start scene with
+/// content errors is refused: `errorLines` gets them as check-content prints them.
+bool LoadContent(const Options& options, std::vector<std::string>& errorLines, std::string& error);
+/// Every content error of the folder, as FILE: PATH: EXPECTED lines.
+std::vector<std::string> CheckContentErrors(const std::string& contentDir);
+
+void TickEngine(float dt);
+long long CurrentFrame();
+int TargetFrameRate();
+/// The game called the device's quit.
+bool GameAskedToQuit();
+/// Sends the application's quit messages.
+void SendQuit();
+bool SendPause(bool paused, std::string& error);
+
+bool TapObject(const std::string& name, std::string& error);
+bool TapPoint(float x, float y, std::string& error);
+bool ClickWidget(const std::string& path, std::string& error);
+bool PressKey(KeyName key, std::string& error);
+bool CallMethod(const std::string& object, const std::string& component, const std::string& method,
+                const std::optional<std::string>& argument, std::string& error);
+
+/// What `screen` prints.
+std::string RenderScreen();
+
+/// The host's own roots: pref, object, component, time, clock, screen, and the save placeholder.
+std::map<std::string, Root> BuiltinRoots();
+
+} // namespace host

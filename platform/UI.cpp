@@ -1,0 +1,353 @@
+#include "platform/UI.h"
+
+#include "platform/Camera.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Device.h"
+#include "platform/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace engine {
+
+NIBU_COMPONENT(RectTransform);
+NIBU_COMPONENT(Canvas);
+NIBU_COMPONENT(CanvasScaler);
+NIBU_COMPONENT(CanvasGroup);
+NIBU_COMPONENT(Image);
+NIBU_COMPONENT(Text);
+NIBU_COMPONENT(Button);
+
+namespace {
+
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+
+float ScreenW() {
+    return static_cast<float>(std::max(Device::ScreenWidth(), 1));
+}
+float ScreenH() {
+    return static_cast<float>(std::max(Device::ScreenHeight(), 1));
+}
+
+bool IsRootCanvasObject(const GameObject& go) {
+    if (go.GetComponent<Canvas>() == nullptr) return false;
+    for (const GameObject* p = go.parent(); p; p = p->parent()) {
+        if (p->GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+RectTransform* RectOf(const GameObject& go) {
+    return dynamic_cast<RectTransform*>(&go.transform());
+}
+
+} // namespace
+
+/// Where a UI object's rectangle lands on the screen: screen = origin + scale * local, where local
+/// is relative to the object's pivot and `rect` is its rectangle in those units.
+struct UILayout {
+    Vector2 origin;
+    Vector2 scale{1.f, 1.f};
+    Rect rect;
+    Vector2 pivotInParent; ///< the pivot in the parent's local units (the Transform's local position)
+    bool onCanvas = false;
+    Canvas* root = nullptr;
+
+    static UILayout Of(const GameObject& go) {
+        if (IsRootCanvasObject(go)) return OfRootCanvas(*go.GetComponent<Canvas>());
+        const RectTransform* rt = RectOf(go);
+        if (rt == nullptr || go.parent() == nullptr) return {};
+        const UILayout parent = Of(*go.parent());
+        if (!parent.onCanvas) return {};
+        return Child(parent, *rt);
+    }
+
+    static UILayout Child(const UILayout& parent, const RectTransform& rt) {
+        const Rect& pr = parent.rect;
+        const Vector2 aMin = pr.min() + Mul(rt.anchorMin, pr.size());
+        const Vector2 aMax = pr.min() + Mul(rt.anchorMax, pr.size());
+        const Vector2 size = (aMax - aMin) + rt.sizeDelta;
+        UILayout out;
+        out.pivotInParent = aMin + Mul(aMax - aMin, rt.pivot) + rt.anchoredPosition;
+        const Vector3 ls = rt.localScale();
+        out.origin = parent.origin + Mul(parent.scale, out.pivotInParent);
+        out.scale = Mul(parent.scale, {ls.x, ls.y});
+        out.rect = Rect(-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y);
+        out.onCanvas = true;
+        out.root = parent.root;
+        return out;
+    }
+
+    static UILayout OfRootCanvas(Canvas& canvas) {
+        UILayout out;
+        out.root = &canvas;
+        const float s = canvas.scaleFactor();
+        if (canvas.renderMode != Canvas::RenderMode::WorldSpace) {
+            const Vector2 size{ScreenW() / s, ScreenH() / s};
+            out.origin = {ScreenW() / 2.f, ScreenH() / 2.f};
+            out.scale = {s, s};
+            out.rect = Rect(-size.x / 2.f, -size.y / 2.f, size.x, size.y);
+            out.onCanvas = true;
+            return out;
+        }
+        // A world-space canvas is a rectangle in the world, seen through its camera.
+        const Camera* camera = canvas.EffectiveCamera();
+        if (camera == nullptr) return out;
+        const RectTransform* rt = RectOf(canvas.gameObject());
+        const Vector2 size = rt ? rt->sizeDelta : Vector2{100.f, 100.f};
+        const Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
+        const Vector3 world = canvas.transform().position();
+        const Vector3 ls = canvas.transform().lossyScale();
+        const float pixelsPerUnit = ScreenH() / (2.f * std::max(camera->orthographicSize, 1e-6f));
+        out.origin = Vector2(camera->WorldToScreenPoint(world));
+        out.scale = {ls.x * pixelsPerUnit, ls.y * pixelsPerUnit};
+        out.rect = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
+        out.onCanvas = true;
+        return out;
+    }
+
+    Rect Screen() const {
+        if (!onCanvas) return {};
+        const Vector2 a = origin + Mul(scale, rect.min());
+        const Vector2 b = origin + Mul(scale, rect.max());
+        const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        return Rect(x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0);
+    }
+};
+
+// ---- RectTransform ----
+
+Rect RectTransform::rect() const {
+    const UILayout layout = UILayout::Of(gameObject());
+    if (layout.onCanvas) return layout.rect;
+    return Rect(-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y);
+}
+
+Rect RectTransform::ScreenRect() const {
+    return UILayout::Of(gameObject()).Screen();
+}
+bool RectTransform::IsOnCanvas() const {
+    return UILayout::Of(gameObject()).onCanvas;
+}
+Canvas* RectTransform::rootCanvas() const {
+    return UILayout::Of(gameObject()).root;
+}
+
+Vector2 RectTransform::ScreenToLocalPoint(Vector2 screen) const {
+    const UILayout l = UILayout::Of(gameObject());
+    if (!l.onCanvas || l.scale.x == 0.f || l.scale.y == 0.f) return {};
+    return {(screen.x - l.origin.x) / l.scale.x, (screen.y - l.origin.y) / l.scale.y};
+}
+
+Vector2 RectTransform::LocalToScreenPoint(Vector2 local) const {
+    const UILayout l = UILayout::Of(gameObject());
+    return l.onCanvas ? l.origin + Mul(l.scale, local) : Vector2{};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    Vector2 parentSize;
+    if (GameObject* p = gameObject().parent()) {
+        const UILayout pl = UILayout::Of(*p);
+        if (pl.onCanvas) parentSize = pl.rect.size();
+    }
+    if (axis == Axis::Horizontal)
+        sizeDelta.x = size - parentSize.x * (anchorMax.x - anchorMin.x);
+    else
+        sizeDelta.y = size - parentSize.y * (anchorMax.y - anchorMin.y);
+}
+
+void RectTransform::CopyPlacementFrom(const Transform& other) {
+    // The rect fields stay as they are: the content loader sets them before the RectTransform
+    // takes the place of the plain Transform, and they are what places a UI object.
+    Transform::CopyPlacementFrom(other);
+    synced_ = false;
+}
+
+void RectTransform::SyncLayout() {
+    // Parents come before their children in hierarchy order, so each child is placed under a
+    // parent whose layout is already known; the cache keeps the pass linear in the UI's size.
+    std::unordered_map<const GameObject*, UILayout> layouts;
+    for (RectTransform* rt : FindObjectsOfType<RectTransform>(true)) {
+        if (rt->IsPendingDestroy()) continue;
+        GameObject& go = rt->gameObject();
+        const GameObject* parentObject = go.parent();
+        const auto cached = parentObject ? layouts.find(parentObject) : layouts.end();
+        if (Canvas* canvas = go.GetComponent<Canvas>()) {
+            const bool underCanvas = cached != layouts.end() && cached->second.onCanvas;
+            if (!underCanvas && IsRootCanvasObject(go)) {
+                layouts[&go] = UILayout::OfRootCanvas(*canvas);
+                if (canvas->renderMode == Canvas::RenderMode::WorldSpace) continue;
+                const float s = canvas->scaleFactor();
+                const Vector3 p = rt->position();
+                rt->SetPosition({ScreenW() / 2.f, ScreenH() / 2.f, p.z});
+                rt->SetLocalScale({s, s, 1.f});
+                continue;
+            }
+        }
+        if (parentObject == nullptr) continue;
+        const UILayout parent = cached != layouts.end() ? cached->second : UILayout::Of(*parentObject);
+        if (!parent.onCanvas) continue;
+        // Code moved the Transform since the last sync: that move is a move of the anchored position.
+        const Vector3 local = rt->localPosition();
+        if (rt->synced_ && !(local == rt->syncedLocalPosition_)) {
+            rt->anchoredPosition += Vector2(local - rt->syncedLocalPosition_);
+        }
+        const UILayout self = UILayout::Child(parent, *rt);
+        layouts[&go] = self;
+        const Vector3 placed{self.pivotInParent.x, self.pivotInParent.y, local.z};
+        rt->SetLocalPosition(placed);
+        rt->syncedLocalPosition_ = placed;
+        rt->synced_ = true;
+    }
+}
+
+// ---- Canvas, CanvasScaler ----
+
+bool Canvas::isRootCanvas() const {
+    return IsRootCanvasObject(gameObject());
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (GameObject* p = gameObject().parent(); p; p = p->parent()) {
+        if (Canvas* c = p->GetComponent<Canvas>()) root = c;
+    }
+    return root;
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+    const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
+    if (scaler == nullptr || !scaler->enabled()) return 1.f;
+    // A zero or negative factor would fold the canvas to nothing or flip it; keep it usable.
+    return std::max(scaler->ScaleFor(ScreenW(), ScreenH()), 1e-4f);
+}
+
+int Canvas::effectiveSortingOrder() const {
+    if (overrideSorting || isRootCanvas()) return sortingOrder;
+    for (GameObject* p = gameObject().parent(); p; p = p->parent()) {
+        if (const Canvas* c = p->GetComponent<Canvas>()) {
+            if (c->overrideSorting || c->isRootCanvas()) return c->sortingOrder;
+        }
+    }
+    return sortingOrder;
+}
+
+Camera* Canvas::EffectiveCamera() const {
+    if (Camera* c = worldCamera.Get()) return c;
+    return Camera::main();
+}
+
+float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
+    if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f) return 1.f;
+    // Blending the logarithms keeps the scale symmetric: halfway between a 2x and a 0.5x fit is 1x.
+    const float logW = std::log2(screenWidth / referenceResolution.x);
+    const float logH = std::log2(screenHeight / referenceResolution.y);
+    return std::exp2(Mathf::Lerp(logW, logH, matchWidthOrHeight));
+}
+
+// ---- CanvasGroup ----
+
+CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject& object) {
+    Effect e;
+    for (const GameObject* go = &object; go; go = go->parent()) {
+        bool stop = false;
+        for (const CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            e.alpha *= g->alpha;
+            if (!g->interactable) {
+                e.interactable = false;
+                if (!e.notInteractable) e.notInteractable = g;
+            }
+            if (!g->blocksRaycasts) {
+                e.blocksRaycasts = false;
+                if (!e.notBlocking) e.notBlocking = g;
+            }
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) break;
+    }
+    return e;
+}
+
+// ---- Graphic ----
+
+bool Graphic::IsRaycastable() const {
+    if (!raycastTarget || id().IsNull() || !isActiveAndEnabled() || IsPendingDestroy()) return false;
+    // Every canvas on the way up must be switched on; the top one must be a root canvas.
+    bool sawCanvas = false;
+    for (const GameObject* go = &gameObject(); go; go = go->parent()) {
+        if (const Canvas* c = go->GetComponent<Canvas>()) {
+            if (!c->enabled()) return false;
+            sawCanvas = true;
+        }
+    }
+    if (!sawCanvas || !CanvasGroup::EffectOn(gameObject()).blocksRaycasts) return false;
+    const Rect r = ScreenRect();
+    return r.width > 0.f && r.height > 0.f;
+}
+
+Rect Graphic::ScreenRect() const {
+    return UILayout::Of(gameObject()).Screen();
+}
+
+float Graphic::EffectiveAlpha() const {
+    return color.a * CanvasGroup::EffectOn(gameObject()).alpha;
+}
+
+// ---- Button ----
+
+Graphic* Button::graphic() const {
+    if (Graphic* g = targetGraphic.Get()) return g;
+    return GetComponent<Graphic>();
+}
+
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroup::EffectOn(gameObject()).interactable;
+}
+
+std::string Button::WhyNotClickable() const {
+    const std::string path = "'" + gameObject().Path() + "'";
+    if (!gameObject().activeInHierarchy()) return path + " is not active";
+    if (!enabled()) return path + " has its Button disabled";
+    if (!interactable) return path + " is not interactable";
+    const CanvasGroup::Effect groups = CanvasGroup::EffectOn(gameObject());
+    if (!groups.interactable) {
+        return path + " is not interactable (canvas group on '" + groups.notInteractable->gameObject().Path() + "')";
+    }
+    if (!groups.blocksRaycasts) {
+        return path + " is blocked by the canvas group on '" + groups.notBlocking->gameObject().Path() + "'";
+    }
+    return {};
+}
+
+bool Button::Click() {
+    if (!WhyNotClickable().empty()) return false;
+    onClick.Invoke();
+    return true;
+}
+
+void Button::OnPointerClick(const PointerEventData& event) {
+    (void)event;
+    Click();
+}
+
+// ---- UI ----
+
+ClickResult UI::Click(std::string_view path) {
+    const std::string quoted = "'" + std::string(path) + "'";
+    GameObject* go = GameObject::FindByPath(path, true);
+    if (go == nullptr) return {false, "no object " + quoted};
+    Button* button = go->GetComponent<Button>();
+    if (button == nullptr) return {false, quoted + " has no Button"};
+    std::string why = button->WhyNotClickable();
+    if (!why.empty()) return {false, why};
+    button->Click();
+    return {true, "clicked " + quoted};
+}
+
+} // namespace engine

@@ -1,0 +1,263 @@
+#pragma once
+// UI widgets as state: rectangles laid out on a canvas, with colours, sprites and texts, canvas
+// groups, and buttons. Nothing is drawn; every widget has a screen rectangle (pixels, origin
+// bottom-left) that the pointer tests, the host's screen and the read-back use.
+//
+// Layout. A RectTransform (the Transform of a UI object) is placed in its parent's rectangle: its
+// anchors are fractions of the parent's rectangle, its pivot a fraction of its own, and
+// anchoredPosition moves the pivot away from the anchors' reference point; its size is the anchors'
+// span plus sizeDelta. The chain ends at a root Canvas (one without a canvas above it), whose
+// rectangle is the screen divided by the canvas's scale factor (from its CanvasScaler). Local
+// scales along the chain scale a widget around its pivot; rotation is not applied to rectangles.
+// A widget with no root canvas above it has an empty screen rectangle.
+//
+// The Transform positions of UI objects follow the layout: each frame (Input and AfterUpdate
+// stages, and on SyncLayout) every RectTransform's local position is set to its pivot in the parent's
+// rectangle, and a root overlay canvas sits at the screen centre with its scale factor as local
+// scale, so world positions of UI objects are screen pixels. Code that moves a UI object through
+// its Transform moves its anchoredPosition by the same amount at the next sync.
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Math.h"
+#include "platform/Reflect.h"
+#include "platform/Transform.h"
+#include "platform/UIEvents.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Canvas;
+class Camera;
+
+class RectTransform : public Transform {
+  public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100.f, 100.f};
+    Vector2 pivot{0.5f, 0.5f};
+
+    template <class V> void Reflect(V& v) {
+        v.Field("anchorMin", anchorMin);
+        v.Field("anchorMax", anchorMax);
+        v.Field("anchoredPosition", anchoredPosition);
+        v.Field("sizeDelta", sizeDelta);
+        v.Field("pivot", pivot);
+    }
+
+    enum class Axis {
+        Horizontal,
+        Vertical
+    };
+
+    /// The rectangle in its own units, relative to the pivot (x, y is the bottom-left corner).
+    Rect rect() const;
+    /// The rectangle on the screen, pixels; empty when no root canvas is above.
+    Rect ScreenRect() const;
+    /// Under a root canvas (directly or through RectTransforms).
+    bool IsOnCanvas() const;
+    /// The root canvas above (or on) this object, or null.
+    Canvas* rootCanvas() const;
+
+    /// A screen point in this rectangle's own units, relative to the pivot (the inverse of
+    /// LocalToScreenPoint); (0, 0) when not on a canvas.
+    Vector2 ScreenToLocalPoint(Vector2 screen) const;
+    Vector2 LocalToScreenPoint(Vector2 local) const;
+    /// Sets the size along one axis keeping the anchors (changes sizeDelta).
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+
+    /// Starts from a plain Transform's scale and rotation; the rect fields keep their values and
+    /// the next layout sync places the object by them.
+    void CopyPlacementFrom(const Transform& other) override;
+
+    /// Brings every UI object's Transform in line with the layout (see the banner).
+    static void SyncLayout();
+
+  private:
+    friend struct UILayout;
+    Vector3 syncedLocalPosition_{};
+    bool synced_ = false;
+};
+
+/// The root of a UI tree. A root canvas covers the screen; nested canvases only lay out.
+class Canvas : public Behaviour {
+  public:
+    enum class RenderMode {
+        ScreenSpaceOverlay,
+        ScreenSpaceCamera,
+        WorldSpace
+    };
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;         ///< higher draws (and takes the pointer) in front
+    bool overrideSorting = false; ///< a nested canvas with its own sortingOrder
+    Ref<Camera> worldCamera;      ///< screen-space-camera and world-space canvases; main camera when unset
+    float planeDistance = 100.f;
+
+    template <class V> void Reflect(V& v) {
+        v.Field("renderMode", renderMode);
+        v.Field("sortingOrder", sortingOrder);
+        v.Field("overrideSorting", overrideSorting);
+        v.Field("worldCamera", worldCamera);
+        v.Field("planeDistance", planeDistance);
+    }
+
+    /// No canvas above it.
+    bool isRootCanvas() const;
+    Canvas* rootCanvas();
+    /// Pixels per canvas unit, from the root's CanvasScaler (1 without one).
+    float scaleFactor() const;
+    /// The sorting order that applies to widgets under this canvas.
+    int effectiveSortingOrder() const;
+    /// The camera used by camera and world-space canvases (worldCamera, else the main camera).
+    Camera* EffectiveCamera() const;
+};
+
+/// Scales a root canvas to the screen.
+class CanvasScaler : public Behaviour {
+  public:
+    enum class ScaleMode {
+        ConstantPixelSize,
+        ScaleWithScreenSize
+    };
+    ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+    float scaleFactor = 1.f;                   ///< constant pixel size
+    Vector2 referenceResolution{800.f, 600.f}; ///< scale with screen size
+    float matchWidthOrHeight = 0.f;            ///< 0 matches the width, 1 the height (geometric blend between)
+
+    template <class V> void Reflect(V& v) {
+        v.Field("uiScaleMode", uiScaleMode);
+        v.Field("scaleFactor", scaleFactor);
+        v.Field("referenceResolution", referenceResolution);
+        v.Field("matchWidthOrHeight", matchWidthOrHeight);
+    }
+
+    /// The scale for a screen of this size.
+    float ScaleFor(float screenWidth, float screenHeight) const;
+};
+
+/// Fades and gates a subtree: alpha, interactable and blocksRaycasts multiply (and, and) down the
+/// hierarchy until a group that ignores its parents.
+class CanvasGroup : public Behaviour {
+  public:
+    float alpha = 1.f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+
+    template <class V> void Reflect(V& v) {
+        v.Field("alpha", alpha);
+        v.Field("interactable", interactable);
+        v.Field("blocksRaycasts", blocksRaycasts);
+        v.Field("ignoreParentGroups", ignoreParentGroups);
+    }
+
+    /// What the groups above (and on) an object add up to.
+    struct Effect {
+        float alpha = 1.f;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+        const CanvasGroup* notInteractable = nullptr; ///< the nearest group that turns interaction off
+        const CanvasGroup* notBlocking = nullptr;     ///< the nearest group that lets the pointer through
+    };
+    static Effect EffectOn(const GameObject& object);
+};
+
+/// Something drawn in a rectangle; the pointer hits it when raycastTarget is set.
+class Graphic : public Behaviour {
+  public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+
+    /// Active and enabled, raycastTarget, under an enabled root canvas, and every canvas group
+    /// above blocks raycasts.
+    bool IsRaycastable() const;
+    Rect ScreenRect() const;
+    /// The colour's alpha times the canvas groups' alpha.
+    float EffectiveAlpha() const;
+};
+
+class Image : public Graphic {
+  public:
+    std::string sprite; ///< resource path of the sprite ("" = none, a plain coloured rectangle)
+    float fillAmount = 1.f;
+    bool preserveAspect = false;
+
+    template <class V> void Reflect(V& v) {
+        v.Field("color", color);
+        v.Field("raycastTarget", raycastTarget);
+        v.Field("sprite", sprite);
+        v.Field("fillAmount", fillAmount);
+        v.Field("preserveAspect", preserveAspect);
+    }
+};
+
+/// A text label.
+class Text : public Graphic {
+  public:
+    std::string text;
+    std::string font; ///< font name ("" = the default font)
+    int fontSize = 14;
+
+    template <class V> void Reflect(V& v) {
+        v.Field("color", color);
+        v.Field("raycastTarget", raycastTarget);
+        v.Field("text", text);
+        v.Field("font", font);
+        v.Field("fontSize", fontSize);
+    }
+};
+
+/// A clickable widget. Its hit area is its target graphic (by default the Graphic on its object).
+class Button : public Behaviour, public PointerClickHandler {
+  public:
+    bool interactable = true;
+    Ref<Graphic> targetGraphic; ///< null: the Graphic on the same object
+    Event onClick;
+
+    template <class V> void Reflect(V& v) {
+        v.Field("interactable", interactable);
+        v.Field("targetGraphic", targetGraphic);
+        v.Field("onClick", onClick);
+    }
+    template <class M> static void ReflectMethods(M& m) { m.Method("Click", &Button::ClickVoid); }
+
+    /// interactable, enabled and no canvas group above turns interaction off.
+    bool IsInteractable() const;
+    /// "" when a click would run onClick; otherwise why not ("'Shop/Buy' is not interactable").
+    std::string WhyNotClickable() const;
+    /// Runs onClick when active in the hierarchy, interactable and not blocked by a canvas group;
+    /// returns whether it ran.
+    bool Click();
+    Graphic* graphic() const;
+    /// A pointer click: the same as Click().
+    void OnPointerClick(const PointerEventData& event) override;
+
+  private:
+    void ClickVoid() { Click(); }
+};
+
+/// What UI::Click reports.
+struct ClickResult {
+    bool ok = false;
+    std::string message; ///< what happened, or why nothing did
+};
+
+class UI {
+  public:
+    /// Clicks the Button of the object at `path` (as GameObject::FindByPath reads it, inactive
+    /// objects included so the message can say so).
+    static ClickResult Click(std::string_view path);
+};
+
+} // namespace engine
+
+NIBU_REFLECT_ENUM(engine::Canvas::RenderMode, "Canvas+RenderMode",
+                  {"ScreenSpaceOverlay", engine::Canvas::RenderMode::ScreenSpaceOverlay},
+                  {"ScreenSpaceCamera", engine::Canvas::RenderMode::ScreenSpaceCamera},
+                  {"WorldSpace", engine::Canvas::RenderMode::WorldSpace});
+NIBU_REFLECT_ENUM(engine::CanvasScaler::ScaleMode, "CanvasScaler+ScaleMode",
+                  {"ConstantPixelSize", engine::CanvasScaler::ScaleMode::ConstantPixelSize},
+                  {"ScaleWithScreenSize", engine::CanvasScaler::ScaleMode::ScaleWithScreenSize});
