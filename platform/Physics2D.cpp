@@ -189,7 +189,11 @@ void ContentField<LayerMask>::Read(const ContentJson& value, LayerMask& out, con
         const ContentJson& item = value[i];
         int layer = -1;
         if (item.is_string()) {
-            layer = LayerMask::NameToLayer(item.get_ref<const std::string&>());
+            // Names come from the project the file belongs to: check-content reads files of a
+            // project that is not the running one.
+            const std::string& name = item.get_ref<const std::string&>();
+            layer = context.project != nullptr ? context.project->NameToLayer(name) : -1;
+            if (layer < 0) layer = LayerMask::NameToLayer(name);
         } else if (item.is_number_integer() && item.get<long long>() >= 0 && item.get<long long>() < 32) {
             layer = static_cast<int>(item.get<long long>());
         }
