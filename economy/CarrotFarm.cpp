@@ -1,0 +1,5 @@
+#include "economy/CarrotFarm.h"
+
+#include "platform/ComponentRegistry.h"
+
+NIBU_COMPONENT(CarrotFarm);

@@ -1,0 +1,5 @@
+#include "economy/FertiliserSystem.h"
+
+#include "platform/ComponentRegistry.h"
+
+NIBU_COMPONENT(FertiliserSystem);

@@ -1,0 +1,5 @@
+#include "economy/UseItem.h"
+
+#include "platform/ComponentRegistry.h"
+
+NIBU_COMPONENT(UseItem);

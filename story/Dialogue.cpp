@@ -1,0 +1,5 @@
+#include "story/Dialogue.h"
+
+#include "platform/ComponentRegistry.h"
+
+NIBU_COMPONENT(Dialogue);

@@ -1,0 +1,29 @@
+#pragma once
+// The full-screen fade overlay of the main scene.
+// Least body: the fade status and the instant set the game manager uses; the fades replace it.
+
+#include "platform/Component.h"
+#include "platform/Reflect.h"
+
+class Blackout : public engine::Behaviour {
+  public:
+    /// A fade is in progress in FadeToBlack and FadeToWhite.
+    enum class FadeStatus : int { White = 0, FadeToBlack = 1, FadeToWhite = 2, Black = 3 };
+
+    static Blackout* instance;
+
+    FadeStatus status = FadeStatus::White; ///< where the overlay stands
+
+    template <class V> void Reflect(V& v) { v.Field("status", status); }
+
+    /// Jumps to a state at once, without a fade.
+    void SetInstant(FadeStatus to) { status = to; }
+    bool FadingInProgress() const { return status == FadeStatus::FadeToBlack || status == FadeStatus::FadeToWhite; }
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+NIBU_REFLECT_ENUM(Blackout::FadeStatus, "Blackout+FadeStatus", {"White", Blackout::FadeStatus::White},
+                  {"FadeToBlack", Blackout::FadeStatus::FadeToBlack}, {"FadeToWhite", Blackout::FadeStatus::FadeToWhite},
+                  {"Black", Blackout::FadeStatus::Black});

@@ -1,0 +1,58 @@
+#pragma once
+// The HUD and page singleton of the main scene. Only what the game core needs so far stands here
+// (a least body: the page framework replaces the page count with its pages and popups); the page
+// framework grows it. It must wake before the game manager, whose load writes through it.
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Reflect.h"
+#include "platform/UI.h"
+
+#include <string>
+
+class DialogueManager;
+
+class UIController : public engine::Behaviour {
+  public:
+    static UIController* instance;
+    /// Set when the game itself leaves for a URL: the next resume keeps the pages open.
+    static bool dontClosePopups;
+
+    engine::Ref<engine::Text> carrotsDisplay;  ///< the HUD carrot counter
+    engine::Ref<engine::Text> _currency2;      ///< the second carrot label (shop header)
+    engine::Ref<DialogueManager> dialogueManager;
+    bool menuLocked = false;  ///< the side menu cannot open (tutorial)
+    bool coinsLocked = false; ///< the carrot counter cannot open (tutorial)
+    bool coinsOpened = false; ///< the carrot counter is shown
+    int openPages = 0;        ///< pages and popups open that block world taps (least body)
+
+    std::string debugText;    ///< what AddDebugText gathered
+    int uiUpdates = 0;        ///< UIUpdate calls
+    int lateUiUpdates = 0;    ///< LateUIUpdate calls
+    int turnOffPagesCalls = 0;
+
+    template <class V> void Reflect(V& v) {
+        v.Field("carrotsDisplay", carrotsDisplay);
+        v.Field("_currency2", _currency2);
+        v.Field("dialogueManager", dialogueManager);
+        v.Field("menuLocked", menuLocked);
+        v.Field("coinsLocked", coinsLocked);
+        v.Field("coinsOpened", coinsOpened);
+        v.Field("openPages", openPages);
+    }
+
+    /// Appends a line to the settings page's debug text.
+    void AddDebugText(const std::string& text);
+    /// A page or popup is open that blocks taps on the world.
+    bool UIActive() const { return openPages > 0; }
+    /// Every page's per-frame step; the game manager drives it.
+    void UIUpdate() { ++uiUpdates; }
+    /// Every page's after-frame step.
+    void LateUIUpdate() { ++lateUiUpdates; }
+    /// Closes the pages (at once when instant; on a resume only those marked to close on focus).
+    void TurnOffPages(bool instant, bool onFocus);
+
+    void Awake() override;
+    void LateUpdate() override { LateUIUpdate(); }
+    void OnDestroy() override;
+};

@@ -1,0 +1,5 @@
+#include "world/AddItemTrigger.h"
+
+#include "platform/ComponentRegistry.h"
+
+NIBU_COMPONENT(AddItemTrigger);

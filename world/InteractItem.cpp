@@ -1,0 +1,5 @@
+#include "world/InteractItem.h"
+
+#include "platform/ComponentRegistry.h"
+
+NIBU_COMPONENT(InteractItem);

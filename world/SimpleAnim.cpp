@@ -1,0 +1,5 @@
+#include "world/SimpleAnim.h"
+
+#include "platform/ComponentRegistry.h"
+
+NIBU_COMPONENT(SimpleAnim);
