@@ -137,8 +137,6 @@ std::vector<const ComponentType*> ComponentRegistry::All() {
     return all;
 }
 
-namespace {
-
 MethodParam KindOf(const MethodArgument& argument) {
     switch (argument.index()) {
     case 1:
@@ -155,6 +153,8 @@ MethodParam KindOf(const MethodArgument& argument) {
         return MethodParam::None;
     }
 }
+
+namespace {
 
 // Whether a parameter takes an argument of that kind (a component is given as its object).
 bool Takes(MethodParam param, MethodParam given) {

@@ -54,6 +54,8 @@ const char* MethodParamName(MethodParam param);
 
 /// The argument of one call. An object argument is a raw pointer for the length of the call only.
 using MethodArgument = std::variant<std::monostate, int, float, std::string, bool, GameObject*>;
+/// The kind of argument a call carries (None for no argument).
+MethodParam KindOf(const MethodArgument& argument);
 
 struct MethodInfo {
     std::string name;

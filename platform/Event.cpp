@@ -10,23 +10,6 @@
 namespace engine {
 namespace {
 
-MethodParam KindOf(const MethodArgument& a) {
-    switch (a.index()) {
-    case 1:
-        return MethodParam::Int;
-    case 2:
-        return MethodParam::Float;
-    case 3:
-        return MethodParam::String;
-    case 4:
-        return MethodParam::Bool;
-    case 5:
-        return MethodParam::Object;
-    default:
-        return MethodParam::None;
-    }
-}
-
 MethodArgument ToMethodArgument(const EventArgument& a) {
     switch (a.index()) {
     case 1:
