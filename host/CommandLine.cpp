@@ -78,13 +78,25 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
                 return false;
             }
             o.script = args[++i];
+        } else if (a == "save") {
+            if (i + 1 >= args.size() || args[i + 1] != "show") {
+                error = "save needs a subcommand: save show FILE (see nibu --help)";
+                return false;
+            }
+            ++i;
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+                error = "save show needs a save file (savedGames.gd in a data folder)";
+                return false;
+            }
+            o.mode = Mode::SaveShow;
+            o.saveFile = args[++i];
         } else {
-            error = "unknown command '" + a + "' (commands: play, run FILE, check-content; see nibu --help)";
+            error = "unknown command '" + a + "' (commands: play, run FILE, check-content, save show FILE; see nibu --help)";
             return false;
         }
     }
     if (!haveCommand) {
-        error = "no command given (commands: play, run FILE, check-content; see nibu --help)";
+        error = "no command given (commands: play, run FILE, check-content, save show FILE; see nibu --help)";
         return false;
     }
     out = std::move(o);
@@ -100,6 +112,9 @@ Commands:
   nibu run FILE         run a script as fast as frames go (FILE "-" reads standard input); prints
                         what it is asked and the log, then "N passed, N failed"
   nibu check-content    load every scene and template and print every content error
+  nibu save show FILE   print every field of a save file (savedGames.gd in the data folder), one
+                        a line in declaration order, path-named: inventoryItems[0].name = ...;
+                        date-times with their ticks and kind, absent values as null
   nibu --help           this text
 
 Options:
@@ -145,7 +160,7 @@ Expressions:
   screen                           the text of `screen`, for expect ... contains
 
 Exit status: 0 when all went well, 1 when an expectation failed, 2 on a script, command-line or
-content error.
+content error, or a save file that is missing or cannot be read.
 )";
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The `nibu` command line: a command (play, run FILE, check-content) and options that may come
-// before or after it, as `--name VALUE` or `--name=VALUE`.
+// The `nibu` command line: a command (play, run FILE, check-content, save show FILE) and options
+// that may come before or after it, as `--name VALUE` or `--name=VALUE`.
 
 #include <optional>
 #include <string>
@@ -12,12 +12,14 @@ enum class Mode {
     Play,
     Run,
     CheckContent,
+    SaveShow,
     Help
 };
 
 struct Options {
     Mode mode = Mode::Help;
     std::string script;     ///< run: the script file, "-" for standard input
+    std::string saveFile;   ///< save show: the save file to print
     std::string dataDir;    ///< persistent data folder; empty = the device's default
     std::string contentDir; ///< content folder; empty = the build's default content
     std::string scene;      ///< start scene; empty = the build list's first

@@ -2,6 +2,7 @@
 
 #include "host/Expect.h"
 #include "host/HostEngine.h"
+#include "host/SaveShow.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 
@@ -435,6 +436,8 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return Host::kExitOk;
     case Mode::CheckContent:
         return CheckContentCommand(options.contentDir, out);
+    case Mode::SaveShow:
+        return SaveShowCommand(options.saveFile, out, err);
     case Mode::Run: {
         Host host(options, out);
         return host.RunScriptFile(options.script);

@@ -6,8 +6,8 @@
 // Host in-process exactly as the program does.
 //
 // Expression roots are pluggable: a subsystem that owns reflected state registers a root
-// (`Host::RegisterRoot("save", RecordRoot<Save>("save", [] { return &SaveManager::Live(); }))`),
-// and `get save.items[2].name` reads through it.
+// (`Host::RegisterRoot("save", RecordRoot<Save>("save", [] { return &SaveManager::save; }))`),
+// and `get save.items[2].name` reads through it. The game's own roots live in host/GameRoots.cpp.
 
 #include "host/CommandLine.h"
 #include "host/Reflected.h"
@@ -69,8 +69,8 @@ class Host {
     static constexpr int kExitError = 2;  ///< a script, command-line or content error
 
     /// Adds or replaces a root of expressions for every host in the process. The host's own roots
-    /// (pref, object, component, time, clock, screen, save) are added only where none is registered,
-    /// so a subsystem's registration wins over the host's placeholder.
+    /// (pref, object, component, time, clock, screen) and the game's (save) are added only where
+    /// none is registered, so a registration made before a host starts wins over them.
     static void RegisterRoot(const std::string& name, Root root);
     static void UnregisterRoot(const std::string& name);
     static bool HasRoot(const std::string& name);

@@ -1,6 +1,7 @@
 #include "host/HostEngine.h"
 
 #include "host/Expect.h"
+#include "host/GameRoots.h"
 #include "host/Host.h"
 #include "host/Reflected.h"
 #include "platform/Camera.h"
@@ -654,14 +655,6 @@ Root ComponentRoot() {
     return root;
 }
 
-Root SavePlaceholderRoot() {
-    Root root;
-    root.usage = "save.FIELD";
-    root.get = [](const Expr&) { return Eval::Fail("save: the save record is not part of this build yet"); };
-    root.set = [](const Expr&, std::string_view) { return Eval::Fail("save: the save record is not part of this build yet"); };
-    return root;
-}
-
 } // namespace
 
 std::map<std::string, Root> BuiltinRoots() {
@@ -671,7 +664,7 @@ std::map<std::string, Root> BuiltinRoots() {
     roots["time"] = TimeRoot();
     roots["clock"] = ClockRoot();
     roots["pref"] = PrefRoot();
-    roots["save"] = SavePlaceholderRoot();
+    roots.merge(GameRoots());
     Root screen;
     screen.usage = "screen";
     screen.get = [](const Expr& e) {

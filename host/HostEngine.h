@@ -47,7 +47,7 @@ bool CallMethod(const std::string& object, const std::string& component, const s
 /// What `screen` prints.
 std::string RenderScreen();
 
-/// The host's own roots: pref, object, component, time, clock, screen, and the save placeholder.
+/// The host's own roots (pref, object, component, time, clock, screen) and the game's (save).
 std::map<std::string, Root> BuiltinRoots();
 
 } // namespace host

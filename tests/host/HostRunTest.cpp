@@ -274,7 +274,6 @@ TEST_F(HostRun, ScriptErrorsExitTwoNamingTheLine) {
         {"frames 1\ntapp Carrot\nwait soon\n", "test.nibu:2: error: unknown verb 'tapp'"},
         {"frames 1\ntapp Carrot\nwait soon\n", "test.nibu:3: error: wait: expected a positive duration"},
         {"get nothing.here\n", "test.nibu:1: error: unknown expression root 'nothing'"},
-        {"frames 1\nget save.carrots\n", "test.nibu:2: error: save: the save record is not part of this build yet"},
         {"tap Nobody\n", "test.nibu:1: error: tap Nobody: no object 'Nobody' in the loaded scenes"},
         {"tap Hidden\n", "test.nibu:1: error: tap Hidden: 'Hidden' is not active"},
         {"tap \"Main Camera\"\n", "test.nibu:1: error: tap Main Camera: it has no 2D collider"},
@@ -501,7 +500,7 @@ struct SaveLike {
     }
 };
 
-TEST_F(HostRun, PluggedRootsReplaceThePlaceholder) {
+TEST_F(HostRun, PluggedRootsReplaceTheBuiltInOnes) {
     SaveLike save;
     Host::RegisterRoot("save", RecordRoot<SaveLike>("save", [&save] { return &save; }));
     const int status = Run(R"nibu(get save.items[1].name
@@ -510,15 +509,15 @@ expect save.carrots == 10
 get save
 get save.items[2].name
 )nibu");
-    Host::UnregisterRoot("save"); // the next host puts the placeholder back
+    Host::UnregisterRoot("save"); // the next host puts the game's root back
     EXPECT_EQ(status, Host::kExitError);
     EXPECT_TRUE(Printed("save.items[1].name = scarf\n")) << out_;
     EXPECT_TRUE(Printed("save = {carrots: 10, items: [{name: \"hat\"}, {name: \"scarf\"}]}\n")) << out_;
     EXPECT_TRUE(Printed("test.nibu:5: error: save: items[2] is out of range: items has 2 entries")) << out_;
     EXPECT_EQ(save.carrots, 10);
 
-    EXPECT_EQ(Run("get save.carrots\n"), Host::kExitError);
-    EXPECT_TRUE(Printed("save: the save record is not part of this build yet")) << out_;
+    EXPECT_EQ(Run("get save.carrots\n"), Host::kExitOk) << out_;
+    EXPECT_TRUE(Printed("save.carrots = 0\n")) << out_; // the live record of a scene with no game
 }
 
 TEST_F(HostRun, PlayReadsThePromptBetweenRealTimeFrames) {
