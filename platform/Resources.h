@@ -61,7 +61,7 @@ class Resources {
     static std::optional<std::string> LoadText(std::string_view path);
     /// A JSON resource, parsed once and cached; null (errors logged) when missing or malformed.
     static std::shared_ptr<const ContentJson> LoadJson(std::string_view path);
-    /// The template at a path, if that file is one (like loading a prefab); none, logged, if not.
+    /// The template at a path, if that file is one; none, logged, if not.
     static std::optional<Template> LoadTemplate(std::string_view path);
     /// Resource paths of the templates directly in a folder ("NibuActivities"), sorted.
     static std::vector<std::string> ListTemplates(std::string_view folder);
