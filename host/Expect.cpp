@@ -1,5 +1,7 @@
 #include "host/Expect.h"
 
+#include "platform/ReflectPath.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -39,40 +41,14 @@ template <class T> bool Order(const T& a, CompareOp op, const T& b) {
 } // namespace
 
 bool ParseScriptNumber(std::string_view text, ScriptNumber& out) {
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    const std::size_t intStart = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-        ++i;
-    std::size_t digits = i - intStart;
-    bool whole = true;
-    if (i < text.size() && text[i] == '.') {
-        whole = false;
-        const std::size_t fracStart = ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i;
-        digits += i - fracStart;
-    }
-    if (digits == 0) return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        whole = false;
-        ++i;
-        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-        const std::size_t expStart = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i;
-        if (i == expStart) return false;
-    }
-    if (i != text.size()) return false;
-
-    const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
-    const char* end = text.data() + text.size();
     ScriptNumber n;
-    auto [p, ec] = std::from_chars(begin, end, n.value);
-    if (ec != std::errc() || p != end || !std::isfinite(n.value)) return false;
-    if (whole) {
-        auto [q, ec2] = std::from_chars(begin, end, n.whole);
-        n.isWhole = ec2 == std::errc() && q == end;
+    if (!engine::reflect_detail::ParseNumber(text, n.value)) return false;
+    // A whole number keeps its exact 64-bit value, which a double cannot hold past 2^53.
+    if (text.find_first_of(".eE") == std::string_view::npos) {
+        const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+        const char* end = text.data() + text.size();
+        auto [q, ec] = std::from_chars(begin, end, n.whole);
+        n.isWhole = ec == std::errc() && q == end;
     }
     out = n;
     return true;

@@ -1,5 +1,8 @@
 #include "host/Script.h"
 
+#include "platform/DateTime.h"
+#include "platform/ReflectPath.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -167,29 +170,6 @@ bool Fail(std::string& error, std::string_view verb, std::string message) {
     return false;
 }
 
-constexpr bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool Digits(std::string_view text, std::size_t at, std::size_t count, int& out) {
-    if (at + count > text.size()) return false;
-    out = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (!IsDigit(text[i])) return false;
-        out = out * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
-bool IsLeap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int DaysInMonth(int y, int m) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
-}
-
 } // namespace
 
 const char* CompareOpText(CompareOp op) {
@@ -213,32 +193,10 @@ const char* CompareOpText(CompareOp op) {
 }
 
 bool ParseLocalDateTime(std::string_view t, LocalDateTimeParts& out) {
-    // YYYY-MM-DDTHH:MM[:SS[.fffffff]]
-    LocalDateTimeParts p;
-    if (t.size() < 16 || t[4] != '-' || t[7] != '-' || (t[10] != 'T' && t[10] != ' ') || t[13] != ':') return false;
-    if (!Digits(t, 0, 4, p.year) || !Digits(t, 5, 2, p.month) || !Digits(t, 8, 2, p.day) || !Digits(t, 11, 2, p.hour) ||
-        !Digits(t, 14, 2, p.minute)) {
-        return false;
-    }
-    std::size_t at = 16;
-    if (at < t.size()) {
-        if (t[at] != ':' || !Digits(t, at + 1, 2, p.second)) return false;
-        at += 3;
-        if (at < t.size()) {
-            if (t[at] != '.' || at + 1 == t.size()) return false;
-            std::int64_t scale = kTicksPerSecond / 10;
-            for (++at; at < t.size(); ++at) {
-                if (!IsDigit(t[at])) return false;
-                p.fractionTicks += (t[at] - '0') * scale;
-                scale /= 10;
-            }
-        }
-    }
-    if (p.year < 1 || p.month < 1 || p.month > 12 || p.day < 1 || p.day > DaysInMonth(p.year, p.month) || p.hour > 23 ||
-        p.minute > 59 || p.second > 59) {
-        return false;
-    }
-    out = p;
+    std::int64_t ticks = 0;
+    if (!engine::ParseDateTimeTicks(t, ticks)) return false;
+    const engine::DateTime d(ticks);
+    out = {d.Year(), d.Month(), d.Day(), d.Hour(), d.Minute(), d.Second(), ticks % kTicksPerSecond};
     return true;
 }
 
