@@ -7,6 +7,7 @@
 #include "platform/Nrbf.h"
 
 #include "support/NrbfTestRecord.h"
+#include "support/Peer.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -43,13 +44,7 @@ void MeasureMono() {
     std::ofstream(ours, std::ios::binary) << SampleBytes();
     const std::string command = std::string(NIBU_MONO) + " " NIBU_INTEROP_DIR "/NrbfPeer.exe bench " + std::to_string(kEntries) +
                                 " " + std::to_string(kMonoIterations) + " '" + ours.string() + "' 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return;
-    std::string out;
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
-        out.append(buf, n);
-    pclose(p);
+    const std::string out = peer::Run(command);
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
         const auto eq = line.find('=');

@@ -4,6 +4,7 @@
 
 #include "platform/Guid.h"
 #include "platform/Random.h"
+#include "support/Peer.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -32,19 +33,9 @@ const std::vector<std::string>& PeerLines() {
     static const std::vector<std::string> lines = [] {
         std::vector<std::string> out;
         std::string command = std::string(NIBU_MONO) + " '" NIBU_INTEROP_DIR "/DotNetRandom.exe'";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return out;
-        std::string line;
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, pipe)) {
-            line += buf;
-            if (line.back() == '\n') {
-                line.pop_back();
-                out.push_back(line);
-                line.clear();
-            }
-        }
-        if (pclose(pipe) != 0) out.clear();
+        int status = 0;
+        const std::string text = peer::Run(command, &status);
+        if (status == 0) out = peer::Lines(text);
         return out;
     }();
     return lines;

@@ -4,6 +4,7 @@
 
 #include "platform/Nrbf.h"
 #include "support/NrbfTestRecord.h"
+#include "support/Peer.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -14,24 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[65536];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
-        out.append(buf, n);
-    pclose(p);
-    return out;
-}
 
 class NrbfInterop : public ::testing::TestWithParam<int> {};
 
@@ -52,7 +35,7 @@ TEST_P(NrbfInterop, BothDirectionsKeepEveryValue) {
 
     // A zone away from UTC shows whether a Local date-time travels as raw kind bits (it does) or
     // converted to UTC as DateTime.ToBinary would.
-    const std::string out = RunCommand("TZ=Asia/Tokyo " NIBU_MONO " " NIBU_INTEROP_DIR "/NrbfPeer.exe interop '" + ours.string() +
+    const std::string out = peer::Run("TZ=Asia/Tokyo " NIBU_MONO " " NIBU_INTEROP_DIR "/NrbfPeer.exe interop '" + ours.string() +
                                        "' '" + mono.string() + "' " + std::to_string(entries) + " 2>&1");
     std::istringstream lines(out);
     std::string peerSample, peerReadOurs;
@@ -64,7 +47,7 @@ TEST_P(NrbfInterop, BothDirectionsKeepEveryValue) {
     // Under "Assembly-CSharp" (the binder's name) and under the peer's own assembly name.
     for (const fs::path& file : {mono, fs::path(mono.string() + ".plain")}) {
         SCOPED_TRACE(file.string());
-        const std::string theirs = ReadAll(file);
+        const std::string theirs = peer::ReadFile(file);
         ASSERT_FALSE(theirs.empty()) << out.substr(0, 2000);
         NrbfTestRecord back;
         ASSERT_TRUE(engine::nrbf::Read(theirs, back, &error)) << error;

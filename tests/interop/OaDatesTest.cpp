@@ -4,6 +4,7 @@
 // goes to one mono process, asked once for the whole file.
 
 #include "platform/DateTime.h"
+#include "support/Peer.h"
 
 #include <gtest/gtest.h>
 
@@ -217,21 +218,7 @@ const std::map<std::string, std::string>& Peer() {
             for (const std::string& q : questions) file << q << '\n';
         }
         std::string command = std::string(NIBU_MONO) + " '" NIBU_INTEROP_DIR "/OaDates.exe' < '" + path + "'";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::vector<std::string> lines;
-        if (pipe) {
-            char buf[512];
-            std::string line;
-            while (std::fgets(buf, sizeof buf, pipe)) {
-                line += buf;
-                if (!line.empty() && line.back() == '\n') {
-                    line.pop_back();
-                    lines.push_back(line);
-                    line.clear();
-                }
-            }
-            pclose(pipe);
-        }
+        std::vector<std::string> lines = peer::Lines(peer::Run(command));
         std::remove(path);
         if (lines.size() != questions.size()) return out;
         for (std::size_t i = 0; i < questions.size(); ++i) out[questions[i]] = lines[i];

@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "platform/Nrbf.h"
+#include "support/Peer.h"
 #include "tests/core/SaveRecordDump.h"
 
 #include <algorithm>
@@ -21,24 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[65536];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
-        out.append(buf, n);
-    pclose(p);
-    return out;
-}
 
 /// The peer's output split at its "@@ STEP" lines, by step.
 std::map<std::string, std::string> Sections(const std::string& out) {
@@ -181,7 +164,7 @@ TEST_P(SaveInterop, BinaryFormatterAndWeKeepEveryValue) {
     const std::string makeStep = c.peerStep + " '" + mono.string() + "'";
     const std::string readStep = "read '" + ours.string() + "'";
     const std::string out =
-        RunCommand("TZ=Asia/Tokyo " NIBU_MONO " " NIBU_INTEROP_DIR "/SavePeer.exe " + makeStep + " " + readStep + " 2>&1");
+        peer::Run("TZ=Asia/Tokyo " NIBU_MONO " " NIBU_INTEROP_DIR "/SavePeer.exe " + makeStep + " " + readStep + " 2>&1");
     const auto sections = Sections(out);
     const auto sample = sections.find(c.peerStep + " " + mono.string());
     const auto readOurs = sections.find("read " + ours.string());
@@ -192,7 +175,7 @@ TEST_P(SaveInterop, BinaryFormatterAndWeKeepEveryValue) {
     // Under "Assembly-CSharp" (the game's library name) and under the peer's own assembly name.
     for (const fs::path& file : {mono, monoPlain}) {
         SCOPED_TRACE(file.string());
-        const std::string theirs = ReadAll(file);
+        const std::string theirs = peer::ReadFile(file);
         ASSERT_FALSE(theirs.empty()) << out.substr(0, 3000);
         EXPECT_EQ(StorageMismatches(theirs), "") << "a struct and class mix-up";
         GameManager::Save back;
