@@ -15,6 +15,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+class Item;
 
 class SaveManager {
   public:
@@ -93,7 +96,84 @@ class SaveManager {
     static std::string Base64Encode(const std::string& text);
     static std::string Base64Decode(const std::string& base64);
 
+    // ---- named flags (core/SaveManagerFlags.cpp) ----
+    // Save.savedSleep: named flags stamped with the game clock when last set. Names compare
+    // exactly (case-sensitive, no slug key); each operation acts on the first entry of a name.
+    // None of them arms the delayed save: the callers that need one arm it.
+    /// Re-stamps the flag now, or appends a new one stamped now. Creates the list when absent.
+    static void SaveSleep(std::string_view name);
+    /// Removes the first entry of that name, if any. Creates the list when absent.
+    static void RemoveSleep(std::string_view name);
+    /// An entry of that name exists; false, and the list left absent, when there is none.
+    static bool SaveSleepExists(std::string_view name);
+    /// `any`: at least one of the names exists (false for none); else every name exists (true
+    /// for none). Stops at the first name that decides.
+    static bool SaveSleepExists(const std::vector<std::string>& names, bool any);
+    /// The first entry of that name, or null (also when the list is absent). Valid until the list
+    /// next changes.
+    static CubicleSleepTime::SleepSave* GetSleepSave(std::string_view name);
+
+    // ---- inventory (core/SaveManagerInventory.cpp) ----
+    // Save.inventoryItems in grid order: one slot per item with its quantity, hidden items at the
+    // front, empty slots kept as holes, a slot removed once its quantity reaches 0. A slot matches
+    // a name when their slug keys are equal (an empty slot matches nothing); the first match is
+    // used. Item numbers index the catalogue (NibuItemData::Instance()).
+    /// One more of the item: its slot's quantity + 1; else a new slot (hidden: at the front;
+    /// visible: in the first hole, else at the end). A name not in the catalogue adds nothing.
+    /// Arms the delayed save.
+    static void AddInventoryItem(std::string_view name);
+    static void AddInventoryItem(const Item& item);
+    /// By catalogue index; an index outside the catalogue logs an error and adds nothing.
+    static void AddInventoryItem(int num);
+    /// Takes `numRemove` from the first matching slot and deletes the slot at 0 or below. Arms the
+    /// delayed save.
+    static void RemoveInventoryItem(std::string_view itemName, int numRemove);
+    static void RemoveInventoryItem(const Item& item, int numRemove);
+    /// By catalogue index; an index outside the catalogue logs an error and removes nothing.
+    static void RemoveInventoryItem(int itemNum, int numRemove);
+    /// True for 0 (no item); else some slot holds item `itemNum`, slots named exactly
+    /// "Super Fertilizer" not counting.
+    static bool HasInventoryItem(int itemNum);
+    static bool HasInventoryItem(std::string_view itemName);
+    static bool HasInventoryItem(const Item& item);
+    /// Quantity of the first matching slot, else 0.
+    static int NumberOfInventoryItem(const Item& item);
+    static int NumberOfInventoryItem(int itemNumber);
+    /// The grid drag: onto an occupied slot the source moves there (the slots between shift by
+    /// one); onto a hole or past the end (padded with holes) the source's contents move there
+    /// and leave a hole. Does not arm the delayed save.
+    static void ShiftInventoryItem(int oldIndex, int newIndex);
+    /// The swapping drag: inside the grid the two slots swap; past the end as ShiftInventoryItem.
+    static void MoveInventoryItem(int oldIndex, int newIndex);
+    /// Slots whose catalogue item exists and whose type holds every flag of `itemType` (0 counts
+    /// every catalogued slot).
+    static int ItemCount(int itemType);
+    /// Reorders the grid: hidden slots first, then (tab not 0) the slots of type `tab`, then the
+    /// rest, each group in its former order; holes go last.
+    static void SortInventoryByType(int tab);
+    /// Sum of the quantities of food slots.
+    static int NumberFoodLeft();
+    /// The item of a food slot picked at random (shuffle generator); null when there is no food.
+    static const Item* GetRandomFood();
+    /// Deletes every slot whose name is not in the catalogue (holes too) or that holds a hidden item.
+    static void RemoveGarbageItems();
+
+    // ---- capsule collection and diary ----
+    /// Adds a capsule number to Save.gachaCollected (made when absent) and arms the delayed save;
+    /// false when it was already there.
+    static bool SaveGacha(int gachaNum);
+    /// The capsule number is collected. Makes the list when absent.
+    static bool HasGacha(int gachaNum);
+    /// Some entry of Save.diarySaves has that diary number.
+    static bool DiaryCollected(int diaryNum);
+
+    /// Least body of the inventory grids' refresh (the inventory page and the bag menu): counts
+    /// the refreshes each would get until the grids exist.
+    static int inventoryPageRefreshes;
+    static int itemsMenuRefreshes;
+
   private:
+    static void RefreshItemGrids(bool itemsMenuToo);
     static bool ShouldRewriteJsonCopy(bool force);
     static void StartNewGame();
 };

@@ -1,0 +1,41 @@
+#include "core/Item.h"
+
+#include "core/NibuItemData.h"
+#include "core/TamrinTools.h"
+
+namespace {
+
+/// The picture "Items/KEY" when the content has it; empty otherwise.
+engine::ResourcePath ItemPicture(std::string_view name) {
+    engine::ResourcePath path{"Items/" + TamrinTools::SlugKey(name)};
+    if (!engine::Resources::FindFile(path.path)) return {};
+    return path;
+}
+
+} // namespace
+
+engine::ResourcePath Item::icon() const {
+    if (!cachedIcon.empty()) return cachedIcon;
+    if (customItemDir.empty()) {
+        cachedIcon = ItemPicture(name.EN);
+        return cachedIcon;
+    }
+    // One picture for the whole folder, loaded once and handed to every item that shares it.
+    const engine::ResourcePath picture = ItemPicture(customItemDir);
+    NibuItemData::LoadAllCustomCache(customItemDir, picture);
+    SetCache(picture); // also when this item is a copy, not the catalogue's own entry
+    return cachedIcon;
+}
+
+int Item::GetNum() const {
+    return NibuItemData::GetItemNum(name.EN);
+}
+
+// Least bodies: the game manager does not hold its openItemLogic array yet, so no item opens.
+bool Item::Openable() const {
+    return OpenEvent() != nullptr;
+}
+
+const engine::Event* Item::OpenEvent() const {
+    return nullptr;
+}

@@ -1,0 +1,5 @@
+#include "core/NibuGachaItemData.h"
+
+#include "platform/ComponentRegistry.h"
+
+NIBU_DATA_ASSET(NibuGachaItemData);
