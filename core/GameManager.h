@@ -2,15 +2,22 @@
 // The heart of the main scene ("NibuTrails"): loads or creates the game at creation, runs the
 // activity checks, drives the core per-frame work in a fixed order, dispatches taps on the world,
 // and saves on pause and quit. It holds the game clock and the delayed save, and hosts the
-// step-wise routines of other components so they outlive their own hidden objects. It owns no
-// save data: every persistent value lives in the live record SaveManager::save.
+// step-wise routines of other components so they outlive their own hidden objects. It carries the
+// activity table, where an entry's position is the activity number that the save and the rest of
+// the game pass around. It owns no save data: every persistent value lives in the live record
+// SaveManager::save.
 
+#include "core/CustomDialogueCondition.h"
 #include "platform/Component.h"
 #include "platform/DateTime.h"
+#include "platform/Event.h"
+#include "platform/Math.h"
 #include "platform/Physics2D.h"
 #include "platform/Ref.h"
 #include "platform/Reflect.h"
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "world/CubicleSleepTime.h"
 
 #include <string>
 #include <string_view>
@@ -20,14 +27,214 @@ class AudioManager;
 class Blackout;
 class CameraManager;
 class CarrotFarm;
-class CubicleSleepTime;
 class FertiliserSystem;
+class SimpleAnim;
 class UIWorldItem;
 class UseItem;
 
 class GameManager : public engine::Behaviour {
   public:
-    enum class Location : int { MushroomVillage = 0, City = 1, Yukiyama = 2, Blimp = 3, Forest = 4, Vuredudiz = 5 };
+    enum class Location : int {
+        MushroomVillage = 0,
+        City = 1,
+        Yukiyama = 2,
+        Blimp = 3,
+        Forest = 4,
+        Vuredudiz = 5
+    };
+
+    /// The scene spot of an activity: selects the camera borders and the additive scene. Stored as int.
+    enum class SubLocation : int {
+        None = 0,
+        MushroomVillage_Home = 1,
+        MushroomVillage_Garden = 2,
+        MushroomVillage_Lake = 3,
+        MushroomVillage_TownHub = 4,
+        MushroomVillage_TrainStation = 5,
+        MushroomVillage_Kyudo = 6,
+        MushroomVillage_TrainIn = 7,
+        MushroomVillage_TrainOut = 8,
+        GreatCity_CityHub = 9,
+        GreatCity_CubicleHotel = 10,
+        GreatCity_Mall = 11,
+        GreatCity_GrandHotel = 12,
+        GreatCity_TrainStation = 13,
+        GreatCity_TrainOut = 14,
+        Yukiyama_Village = 15,
+        Yukiyama_Lodge = 16,
+        Yukiyama_FishingHole = 17,
+        Yukiyama_SkiSlope = 18,
+        Yukiyama_TrainStation = 19,
+        Yukiyama_BusOut = 20,
+        Yukiyama_BusIn = 21,
+        Yukiyama_Onsen = 22,
+        Yukiyama_MountainBottom = 23,
+        Yukiyama_MountainMiddle = 24,
+        Yukiyama_MountainTop = 25,
+        MushroomVillage_EventSquare = 26,
+        Yukiyama_ClubMoon = 27,
+        GreatCity_ClubMoon = 28,
+        MushroomVillage_ClubMoon = 29,
+        Forest_ClubMoon = 30,
+        ClubMoon_Blimp = 31,
+        Forest_Camp = 32,
+        Forest_Waterfall = 33,
+        Forest_Log = 34,
+        Forest_Cave = 35,
+        Forest_Deep = 36,
+        MushroomVillage_GasStation = 37,
+        MushroomVillage_Graveyard = 38,
+        MushroomVillage_ZiroHouse = 39,
+        MushroomVillage_PomaHouse = 40,
+        MushroomVillage_Cave = 41,
+        Vuredudiz_TownHub = 42,
+        Vuredudiz_Pier = 43,
+        Vuredudiz_BoatVuredudiz = 44,
+        Vuredudiz_BoatHome = 45,
+        Vuredudiz_Accomodations = 46,
+        Vuredudiz_ClubMoon = 47,
+        Vuredudiz_Surf = 48,
+    };
+
+    /// Day or night as the checks set it; AllDay only in scene data (things that work at any hour).
+    enum class Cycle : int {
+        Day = 0,
+        Night = 1,
+        AllDay = 2
+    };
+
+    /// A day of the year without the year.
+    struct Date {
+        static constexpr engine::RecordInfo kRecord{"GameManager+Date", engine::RecordKind::Struct};
+        int day = 1;   ///< 1..31
+        int month = 1; ///< 1..12
+
+        Date() = default;
+        Date(int d, int m) : day(d), month(m) {}
+
+        template <class V> void Reflect(V& v) {
+            v.Field("day", day);
+            v.Field("month", month);
+        }
+    };
+
+    /// Month-and-day range: `from` included, `to` excluded, never across the year end.
+    struct DateRange {
+        static constexpr engine::RecordInfo kRecord{"GameManager+DateRange", engine::RecordKind::Struct};
+        Date from;
+        Date to;
+
+        /// Whether the date's month and day fall in the range (the year is ignored).
+        bool Check(engine::DateTime date) const;
+
+        template <class V> void Reflect(V& v) {
+            v.Field("from", from);
+            v.Field("to", to);
+        }
+    };
+
+    /// One entry of the activity table: where it happens, how long it lasts, when it may be drawn,
+    /// what it needs and what it queues next. Its position in the table is its activity number.
+    struct Activity {
+        /// A minimum friendship level with one character.
+        struct Friendships {
+            static constexpr engine::RecordInfo kRecord{"GameManager+Activity+Friendships", engine::RecordKind::Struct};
+            std::string name;   ///< as in the friendship cache
+            int friendship = 0; ///< the minimum level, 0..100
+
+            template <class V> void Reflect(V& v) {
+                v.Field("name", name);
+                v.Field("friendship", friendship);
+            }
+        };
+
+        static constexpr engine::RecordInfo kRecord{"GameManager+Activity"};
+
+        std::string activityName;                      ///< also the template's name under NibuActivities/
+        engine::Ref<engine::GameObject> _activities;   ///< run-time: the live object once first shown
+        engine::Template activityTemplate;             ///< loaded from NibuActivities/ + activityName when first shown
+        engine::Vector3 activityPosition;              ///< world position of the live object
+        int _activitiesTime = 0;                       ///< real minutes; negative never ends by time
+        std::vector<DateRange> dates;                  ///< when set, one must hold today
+        bool nonrollable = false;                      ///< never drawn; may still be set or queued
+        bool priorityActivity = false;                 ///< preferred by the priority draw
+        std::vector<CubicleSleepTime::Timing> timings; ///< when set, one must hold the hour
+        bool endIfOverTiming = false;                  ///< also ends once no window holds
+        SubLocation location = SubLocation::None;      ///< the scene spot; None is never eligible
+        Location mainLocation = Location::MushroomVillage;
+        std::vector<int> requiredItems;                  ///< all owned; the usable ones consumed at start
+        int requiredCarrots = 0;                         ///< above 0: at least this many carrots
+        int maximumCarrots = 0;                          ///< above 0: fewer carrots than this
+        int nextActivity = 0;                            ///< queued when shown; 0 or below queues nothing
+        bool carryOverTimeToNext = false;                ///< the queued activity keeps this start time
+        std::vector<CustomDialogueCondition> conditions; ///< all must pass, without a conversation
+        std::vector<std::string> restrictedSleepTime;    ///< named flags that must all be absent
+        std::vector<std::string> sleepTimeRequired;      ///< named flags that must all be present
+        std::vector<Friendships> _friendships;
+        bool nonSpawnable = false;  ///< carried; nothing reads it
+        bool clubMoon = false;      ///< needs the moon-club membership
+        engine::Event onStartEvent; ///< last step of showing the activity
+        engine::Event onEndEvent;   ///< when the checks end the activity
+
+        /// The index of the first table entry with this name (exact); throws std::runtime_error
+        /// "activity not in array" when there is none.
+        int GetActivityNum() const;
+
+        /// The full eligibility test: location, dates, carrots, items, friendship, timing, named
+        /// flags, stopping at the first that fails (so a RANDOM condition draws from the global
+        /// generator only when the tests before it passed).
+        bool Check() const;
+        bool CheckLocation() const;
+        bool CheckDates() const;
+        bool CheckCarrots() const;
+        /// The membership, then the conditions in order, then the required items.
+        bool CheckItems() const;
+        bool CheckFriendship() const;
+        bool CheckTiming() const;
+        bool CheckSleep() const;
+
+        /// Run-time cache of the frame animations of the live object; kept by the scheduler.
+        std::vector<engine::Ref<SimpleAnim>>& animCache() { return animCache_; }
+
+        template <class V> void Reflect(V& v) {
+            v.Field("activityName", activityName);
+            v.Field("_activities", _activities);
+            v.Field("activityTemplate", activityTemplate);
+            v.Field("activityPosition", activityPosition);
+            v.Field("_activitiesTime", _activitiesTime);
+            v.Field("dates", dates);
+            v.Field("nonrollable", nonrollable);
+            v.Field("priorityActivity", priorityActivity);
+            v.Field("timings", timings);
+            v.Field("endIfOverTiming", endIfOverTiming);
+            v.Field("location", location);
+            v.Field("mainLocation", mainLocation);
+            v.Field("requiredItems", requiredItems);
+            v.Field("requiredCarrots", requiredCarrots);
+            v.Field("maximumCarrots", maximumCarrots);
+            v.Field("nextActivity", nextActivity);
+            v.Field("carryOverTimeToNext", carryOverTimeToNext);
+            v.Field("conditions", conditions);
+            v.Field("restrictedSleepTime", restrictedSleepTime);
+            v.Field("sleepTimeRequired", sleepTimeRequired);
+            v.Field("_friendships", _friendships);
+            v.Field("nonSpawnable", nonSpawnable);
+            v.Field("clubMoon", clubMoon);
+            v.Field("onStartEvent", onStartEvent);
+            v.Field("onEndEvent", onEndEvent);
+        }
+
+      private:
+        std::vector<engine::Ref<SimpleAnim>> animCache_;
+    };
+
+    /// The activity table, indexed by activity number (content writes it as an array).
+    class ActivityList : public engine::List<Activity> {
+      public:
+        using engine::List<Activity>::List;
+        int Length() const { return static_cast<int>(size()); }
+        std::vector<Activity> ToArray() const { return {begin(), end()}; }
+    };
 
     // Records of the save and the friendship cache; defined in core/GameManagerSave.h and
     // core/GameManagerCharacters.h, which this header includes at its end.
@@ -48,34 +255,36 @@ class GameManager : public engine::Behaviour {
     static std::string SlugKey(std::string_view s);
 
     // ---- scene fields ----
-    engine::Ref<engine::GameObject> Zaru;            ///< the first tutorial's guide, activated for a new game
-    std::vector<engine::Ref<UIWorldItem>> worldItems; ///< world items hidden during tutorial step 1
-    engine::Ref<UIWorldItem> useItem;                ///< the use-item bubble (open while its scale is above 0.1)
+    engine::Ref<engine::GameObject> Zaru;                  ///< the first tutorial's guide, activated for a new game
+    std::vector<engine::Ref<UIWorldItem>> worldItems;      ///< world items hidden during tutorial step 1
+    engine::Ref<UIWorldItem> useItem;                      ///< the use-item bubble (open while its scale is above 0.1)
+    ActivityList activities;                               ///< the activity table, by activity number
     std::vector<engine::Ref<CubicleSleepTime>> sleepTimes; ///< the main scene's own sleep times
-    std::vector<Characters> _Characters;             ///< the friendship cache, one entry per friendable character
-    engine::LayerMask tapLayers;                     ///< what the tap query looks at
-    bool timelapseMode = false;                      ///< activity changes skip the fade; the camera ignores input
+    std::vector<Characters> _Characters;                   ///< the friendship cache, one entry per friendable character
+    engine::LayerMask tapLayers;                           ///< what the tap query looks at
+    bool timelapseMode = false;                            ///< activity changes skip the fade; the camera ignores input
     engine::Ref<CarrotFarm> farm;
     engine::Ref<FertiliserSystem> fertiliserSystem;
     engine::Ref<CameraManager> cameraManager;
     engine::Ref<AudioManager> audio;
     engine::Ref<Blackout> blackout;
-    std::vector<engine::Ref<UseItem>> useItems;      ///< scene objects tied to owned items
-    engine::Ref<engine::GameObject> fertilizerGo;    ///< the fertiliser panel
-    engine::Ref<engine::GameObject> noAdsUi;         ///< the no-adverts offer, hidden once bought
+    std::vector<engine::Ref<UseItem>> useItems;   ///< scene objects tied to owned items
+    engine::Ref<engine::GameObject> fertilizerGo; ///< the fertiliser panel
+    engine::Ref<engine::GameObject> noAdsUi;      ///< the no-adverts offer, hidden once bought
 
     // ---- run-time state ----
-    int itemactivitynum = 0;     ///< activity number of the use-item object last tapped
-    float delaySaveTimer = 0.f;  ///< seconds to the delayed save; 0 when none is pending
-    bool gameInit = false;       ///< the first location scene has loaded
-    float frameTimer = 0.f;      ///< the once-per-second tick of the crop countdown
-    int daysPlayed = 0;          ///< whole days since the first diary entry
+    int itemactivitynum = 0;    ///< activity number of the use-item object last tapped
+    float delaySaveTimer = 0.f; ///< seconds to the delayed save; 0 when none is pending
+    bool gameInit = false;      ///< the first location scene has loaded
+    float frameTimer = 0.f;     ///< the once-per-second tick of the crop countdown
+    int daysPlayed = 0;         ///< whole days since the first diary entry
 
     template <class V> void Reflect(V& v) {
         v.Field("Zaru", Zaru);
         v.Field("worldItems", worldItems);
         v.Field("useItem", useItem);
         v.Field("itemactivitynum", itemactivitynum);
+        v.Field("activities", activities);
         v.Field("sleepTimes", sleepTimes);
         v.Field("_Characters", _Characters);
         v.Field("tapLayers", tapLayers);
@@ -102,7 +311,16 @@ class GameManager : public engine::Behaviour {
         m.Method("UpdateTime", &GameManager::UpdateTime);
         m.Method("GetAllSleepTime", &GameManager::GetAllSleepTime);
         m.Method("GetAllUseItems", &GameManager::GetAllUseItems);
+        m.Method("CheckActivity", &GameManager::CheckActivity);
     }
+
+    // ---- the activity table (core/GameManagerActivity.cpp) ----
+    /// The table entry at Save.currentActivity; throws std::out_of_range when the number is not in
+    /// the table.
+    Activity& GetCurrentActivity();
+    /// Debug aid for scripts and the prompt: logs "Activity N check: true/false" (an error for a
+    /// number outside the table). It runs the conditions, so a RANDOM one draws.
+    void CheckActivity(int number);
 
     // ---- saving and leaving ----
     /// Arms the delayed save (1 s); every call restarts the countdown.
@@ -170,17 +388,69 @@ class GameManager : public engine::Behaviour {
     void RouteTap(engine::Collider2D& hit);
     bool BubbleOpen() const;
     void CloseBubbleIfOpen();
-    /// Whether an inventory item is owned. Stands in until the item catalogue exists, which maps
-    /// the number to the name the inventory holds: answers false.
-    static bool OwnsItemStub(int itemNumber);
 
     int sceneLoadedListener_ = -1;
 };
+
+/// The table reads and prints as the list it is.
+template <> struct engine::IsList<GameManager::ActivityList> : std::true_type {};
 
 NIBU_REFLECT_ENUM(GameManager::Location, "GameManager+Location", {"MushroomVillage", GameManager::Location::MushroomVillage},
                   {"City", GameManager::Location::City}, {"Yukiyama", GameManager::Location::Yukiyama},
                   {"Blimp", GameManager::Location::Blimp}, {"Forest", GameManager::Location::Forest},
                   {"Vuredudiz", GameManager::Location::Vuredudiz});
+
+NIBU_REFLECT_ENUM(GameManager::SubLocation, "GameManager+SubLocation", {"None", GameManager::SubLocation::None},
+                  {"MushroomVillage_Home", GameManager::SubLocation::MushroomVillage_Home},
+                  {"MushroomVillage_Garden", GameManager::SubLocation::MushroomVillage_Garden},
+                  {"MushroomVillage_Lake", GameManager::SubLocation::MushroomVillage_Lake},
+                  {"MushroomVillage_TownHub", GameManager::SubLocation::MushroomVillage_TownHub},
+                  {"MushroomVillage_TrainStation", GameManager::SubLocation::MushroomVillage_TrainStation},
+                  {"MushroomVillage_Kyudo", GameManager::SubLocation::MushroomVillage_Kyudo},
+                  {"MushroomVillage_TrainIn", GameManager::SubLocation::MushroomVillage_TrainIn},
+                  {"MushroomVillage_TrainOut", GameManager::SubLocation::MushroomVillage_TrainOut},
+                  {"GreatCity_CityHub", GameManager::SubLocation::GreatCity_CityHub},
+                  {"GreatCity_CubicleHotel", GameManager::SubLocation::GreatCity_CubicleHotel},
+                  {"GreatCity_Mall", GameManager::SubLocation::GreatCity_Mall},
+                  {"GreatCity_GrandHotel", GameManager::SubLocation::GreatCity_GrandHotel},
+                  {"GreatCity_TrainStation", GameManager::SubLocation::GreatCity_TrainStation},
+                  {"GreatCity_TrainOut", GameManager::SubLocation::GreatCity_TrainOut},
+                  {"Yukiyama_Village", GameManager::SubLocation::Yukiyama_Village},
+                  {"Yukiyama_Lodge", GameManager::SubLocation::Yukiyama_Lodge},
+                  {"Yukiyama_FishingHole", GameManager::SubLocation::Yukiyama_FishingHole},
+                  {"Yukiyama_SkiSlope", GameManager::SubLocation::Yukiyama_SkiSlope},
+                  {"Yukiyama_TrainStation", GameManager::SubLocation::Yukiyama_TrainStation},
+                  {"Yukiyama_BusOut", GameManager::SubLocation::Yukiyama_BusOut},
+                  {"Yukiyama_BusIn", GameManager::SubLocation::Yukiyama_BusIn},
+                  {"Yukiyama_Onsen", GameManager::SubLocation::Yukiyama_Onsen},
+                  {"Yukiyama_MountainBottom", GameManager::SubLocation::Yukiyama_MountainBottom},
+                  {"Yukiyama_MountainMiddle", GameManager::SubLocation::Yukiyama_MountainMiddle},
+                  {"Yukiyama_MountainTop", GameManager::SubLocation::Yukiyama_MountainTop},
+                  {"MushroomVillage_EventSquare", GameManager::SubLocation::MushroomVillage_EventSquare},
+                  {"Yukiyama_ClubMoon", GameManager::SubLocation::Yukiyama_ClubMoon},
+                  {"GreatCity_ClubMoon", GameManager::SubLocation::GreatCity_ClubMoon},
+                  {"MushroomVillage_ClubMoon", GameManager::SubLocation::MushroomVillage_ClubMoon},
+                  {"Forest_ClubMoon", GameManager::SubLocation::Forest_ClubMoon},
+                  {"ClubMoon_Blimp", GameManager::SubLocation::ClubMoon_Blimp},
+                  {"Forest_Camp", GameManager::SubLocation::Forest_Camp},
+                  {"Forest_Waterfall", GameManager::SubLocation::Forest_Waterfall},
+                  {"Forest_Log", GameManager::SubLocation::Forest_Log}, {"Forest_Cave", GameManager::SubLocation::Forest_Cave},
+                  {"Forest_Deep", GameManager::SubLocation::Forest_Deep},
+                  {"MushroomVillage_GasStation", GameManager::SubLocation::MushroomVillage_GasStation},
+                  {"MushroomVillage_Graveyard", GameManager::SubLocation::MushroomVillage_Graveyard},
+                  {"MushroomVillage_ZiroHouse", GameManager::SubLocation::MushroomVillage_ZiroHouse},
+                  {"MushroomVillage_PomaHouse", GameManager::SubLocation::MushroomVillage_PomaHouse},
+                  {"MushroomVillage_Cave", GameManager::SubLocation::MushroomVillage_Cave},
+                  {"Vuredudiz_TownHub", GameManager::SubLocation::Vuredudiz_TownHub},
+                  {"Vuredudiz_Pier", GameManager::SubLocation::Vuredudiz_Pier},
+                  {"Vuredudiz_BoatVuredudiz", GameManager::SubLocation::Vuredudiz_BoatVuredudiz},
+                  {"Vuredudiz_BoatHome", GameManager::SubLocation::Vuredudiz_BoatHome},
+                  {"Vuredudiz_Accomodations", GameManager::SubLocation::Vuredudiz_Accomodations},
+                  {"Vuredudiz_ClubMoon", GameManager::SubLocation::Vuredudiz_ClubMoon},
+                  {"Vuredudiz_Surf", GameManager::SubLocation::Vuredudiz_Surf});
+
+NIBU_REFLECT_ENUM(GameManager::Cycle, "GameManager+Cycle", {"Day", GameManager::Cycle::Day}, {"Night", GameManager::Cycle::Night},
+                  {"AllDay", GameManager::Cycle::AllDay});
 
 #include "core/GameManagerCharacters.h"
 #include "core/GameManagerSave.h"

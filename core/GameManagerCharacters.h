@@ -2,11 +2,14 @@
 // The friendship cache's entry (GameManager::_Characters, set in the scene, one per friendable
 // character) and the records the save keeps of it: CharacterSave, copied from the cache when a
 // save is prepared, and NonfriendableData for characters without friendship. Included at the end
-// of core/GameManager.h; the friendship rules live with the game manager.
+// of core/GameManager.h; the friendship rules live with the game manager
+// (core/GameManagerFriendship.cpp). The three stored records' type names and field lists are the
+// save format: never rename or reorder them.
 
 #include "core/GameManager.h"
 #include "platform/DateTime.h"
 #include "platform/Reflect.h"
+#include "story/DialogueState.h"
 
 #include <optional>
 #include <string>
@@ -21,6 +24,19 @@ class GameManager::Characters {
         std::string conditionName;
         float dateFulfilled = 0; ///< OA date when fulfilled or renewed
         int expiryDays = 0;      ///< 0 or less: never expires
+
+        Condition() = default;
+        /// Met now (the game clock), expiring after `expire` days (0 or less: never).
+        Condition(std::string name, int expire);
+        /// The fields as stored.
+        Condition(std::string name, float fulfilled, int expire)
+            : conditionName(std::move(name)), dateFulfilled(fulfilled), expiryDays(expire) {}
+
+        /// Stamps the condition as met now (the game clock, narrowed to a float OA date).
+        void Renew();
+        /// True when it never expires, else while fewer than expiryDays days (fractions counted)
+        /// have passed since dateFulfilled. A date that cannot be read counts as expired.
+        bool IsValid() const;
 
         template <class V> void Reflect(V& v) {
             v.Field("conditionName", conditionName);
@@ -51,12 +67,16 @@ class GameManager::Characters {
 
     static constexpr engine::RecordInfo kRecord{"GameManager+Characters"};
 
+    /// Friendship of a best friend; reached only with the best-friend conversation's item, if it asks one.
+    static constexpr int kBestFriendLevel = 100;
+
     std::string name;                              ///< the key the save copy, activities and conversations find it by
     bool _lastTalk = false;                        ///< ordinary conversations may be offered again
     int friendShiplevel = 0;                       ///< 0..100; 100 is best friend
     bool virginBroke = false;                      ///< carried to and from the save copy; no rule reads it
     engine::List<std::string> conditionsFulfilled; ///< run-time only; the save copy does not carry it
     engine::List<Condition> conditions;            ///< made and tested by the dialogue
+    DialogueConversation bffLine;                  ///< the best-friend conversation (scene data)
     engine::DateTime lastTalkDate;                 ///< when the character was last talked to
 
     template <class V> void Reflect(V& v) {
@@ -66,6 +86,7 @@ class GameManager::Characters {
         v.Field("virginBroke", virginBroke);
         v.Field("conditionsFulfilled", conditionsFulfilled);
         v.Field("conditions", conditions);
+        v.Field("bffLine", bffLine);
         v.Field("lastTalkDate", lastTalkDate, engine::kNoJson);
     }
 };

@@ -1,0 +1,13 @@
+#pragma once
+// The cash shop's page; so far only the moon-club membership test that activities and conditions ask.
+// Least body: the page, its products and its purchases come with the cash shop.
+
+#include "platform/Component.h"
+
+class CashShopUIPage : public engine::Behaviour {
+  public:
+    static constexpr int kClubMoonItem = 159; ///< the moon-club membership item
+
+    /// True while the moon-club membership item is in the inventory.
+    static bool IsClubMoonSubscribed();
+};

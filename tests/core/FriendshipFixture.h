@@ -1,0 +1,108 @@
+#pragma once
+// A small live game state for the friendship cache and the custom conditions: a temporary data
+// folder (preferences), a content folder holding only an item catalogue ("Item 0" .. "Item 405",
+// items 7 and 8 food), a manual clock at midnight on Sunday 2026-12-27, a fresh save record, and
+// a game manager made on an inactive object so its creation steps do not run.
+
+#include "core/GameManager.h"
+#include "core/SaveManager.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace friendshiptest {
+
+namespace fs = std::filesystem;
+using Characters = GameManager::Characters;
+
+constexpr int kCatalogueSize = 406;
+constexpr int kFoodA = 7;
+constexpr int kFoodB = 8;
+
+inline std::string ItemName(int num) {
+    return "Item " + std::to_string(num);
+}
+
+class GameStateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        engine::Engine::Reset();
+        engine::Device::ResetAll();
+        dir_ = fs::temp_directory_path() / ("nibu-friendship-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+        fs::create_directories(dir_ / "content/resources/Data");
+        WriteCatalogue(dir_ / "content/resources/Data/NibuItemData.json");
+        Fresh();
+    }
+    void TearDown() override {
+        engine::Engine::Reset();
+        engine::Clock::ResetForTests();
+        engine::Device::ResetAll();
+        fs::remove_all(dir_);
+        engine::Log::SetEcho(true);
+    }
+
+    /// A clean engine, preferences, clock and save record over the same folders.
+    void Fresh() {
+        engine::Engine::Reset();
+        engine::Device::ResetAll();
+        engine::Device::SetPersistentDataPath((dir_ / "data").string());
+        engine::Prefs::Reload();
+        engine::Resources::SetContentDir(dir_ / "content");
+        engine::Clock::SetManual(Midnight());
+        SaveManager::save = GameManager::Save{};
+    }
+
+    static engine::DateTime Midnight() { return engine::DateTime(2026, 12, 27, 0, 0, 0, engine::DateTimeKind::Local); }
+
+    /// A game manager with these cache entries, made the live one without running its creation.
+    static GameManager& MakeGameManager(std::vector<Characters> characters = {}) {
+        engine::GameObject& go = engine::GameObject::Create("GameManager");
+        go.SetActive(false);
+        GameManager* gm = go.AddComponent<GameManager>();
+        gm->_Characters = std::move(characters);
+        GameManager::instance = gm;
+        return *gm;
+    }
+
+    static Characters Character(std::string name, int level) {
+        Characters c;
+        c.name = std::move(name);
+        c.friendShiplevel = level;
+        return c;
+    }
+
+    /// One more slot of catalogue item `num` in the live inventory.
+    static void Own(int num, int quantity = 1) {
+        auto& slots = SaveManager::save.inventoryItems;
+        if (!slots) slots.emplace();
+        slots->push_back(GameManager::InventoryItem{ItemName(num), quantity});
+    }
+
+  private:
+    static void WriteCatalogue(const fs::path& file) {
+        nlohmann::json items = nlohmann::json::array();
+        for (int i = 0; i < kCatalogueSize; ++i)
+            items.push_back({{"name", {{"EN", ItemName(i)}}}, {"food", i == kFoodA || i == kFoodB}});
+        std::ofstream(file) << nlohmann::json{{"type", "NibuItemData"}, {"fields", {{"items", items}}}}.dump();
+    }
+
+    fs::path dir_;
+};
+
+} // namespace friendshiptest
