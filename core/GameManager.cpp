@@ -157,7 +157,7 @@ void GameManager::Start() {
 
     Save& save = Live();
     // Owning the premium item sets the flag; losing the item later does not clear it.
-    if (OwnsItemStub(kPremiumItem) && !save.premiumUser) save.premiumUser = true;
+    if (SaveManager::HasInventoryItem(kPremiumItem) && !save.premiumUser) save.premiumUser = true;
     if (NotificationManager* notifications = NotificationManager::instance) notifications->ClearShown();
 
     // The checks come first so an activity that ended while the app was closed is replaced before
@@ -172,11 +172,6 @@ void GameManager::Start() {
     if (save.noAds) {
         if (engine::GameObject* offer = noAdsUi.Get()) offer->SetActive(false);
     }
-}
-
-bool GameManager::OwnsItemStub(int itemNumber) {
-    (void)itemNumber;
-    return false;
 }
 
 // ---- every frame ----

@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
+#include "platform/Resources.h"
 #include "economy/CarrotFarm.h"
 #include "economy/FertiliserSystem.h"
 #include "economy/UseItem.h"
@@ -587,6 +588,31 @@ TEST_F(GameManagerTest, AStoredGameLoadsAndHidesTheBoughtOffer) {
     EXPECT_FALSE(s.zaru->activeSelf()) << "only a new game brings the guide";
     Frames(1);
     EXPECT_FALSE(s.noAdsOffer->activeSelf());
+}
+
+TEST_F(GameManagerTest, OwningThePremiumItemMakesAPremiumPlayerFromTheNextStart) {
+    const auto start = [this] {
+        engine::Resources::SetContentDir(NIBU_CONTENT_DIR); // the item catalogue names item 24
+        Build();
+        Frames(1);
+    };
+    start();
+    SaveManager::save.tutorialProgress = 5;
+    SaveManager::AddInventoryItem(24);
+    Frames(1);
+    EXPECT_FALSE(SaveManager::save.premiumUser) << "only a start looks at the item";
+    SaveManager::SaveGame(false);
+
+    Restart();
+    start();
+    EXPECT_TRUE(SaveManager::save.premiumUser);
+    SaveManager::RemoveInventoryItem(24, 1);
+    SaveManager::SaveGame(false);
+
+    Restart();
+    start();
+    EXPECT_FALSE(SaveManager::HasInventoryItem(24));
+    EXPECT_TRUE(SaveManager::save.premiumUser) << "losing the item keeps the flag";
 }
 
 TEST_F(GameManagerTest, AWipedSaveStartsANewGame) {
