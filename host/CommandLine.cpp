@@ -143,6 +143,9 @@ Script verbs (one a line; # starts a comment; "double quotes" hold a word with b
   expect EXPR OP VALUE  OP is == != < <= > >= contains; numbers compare as numbers, else as text
   call OBJECT COMPONENT METHOD [ARG]
                         call a component method that scenes may bind
+  call - CLASS METHOD [ARG]
+                        call one of the game's static operations: SaveManager SaveSleep,
+                        RemoveSleep, AddInventoryItem, RemoveInventoryItem (one), SaveGacha, SaveGame
   sdk ... | store ...   answers of the publisher SDK and the app store (not part of this build yet)
 
 The engine's log is printed as it comes, a line an entry: [info] ..., [warning] ..., [error] ....

@@ -246,6 +246,8 @@ bool PressKey(KeyName key, std::string&) {
 
 bool CallMethod(const std::string& object, const std::string& component, const std::string& method,
                 const std::optional<std::string>& argument, std::string& error) {
+    // "-" stands for no object: one of the game's static operations.
+    if (object == "-") return CallGameStatic(component, method, argument, error);
     engine::GameObject* go = FindObject(object, true);
     if (!go) {
         error = NoObject(object, false);

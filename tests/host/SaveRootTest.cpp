@@ -284,6 +284,22 @@ INSTANTIATE_TEST_SUITE_P(Scripts, SaveRootRuns,
 
 // save show on the file a scripted game wrote: every top-level field, in declaration order, with
 // the values the script gave.
+TEST_F(SaveRoot, StaticOperationsChangeTheRecordAndTheChangesLoadBack) {
+    ASSERT_EQ(RunScriptFile("inventory-flags.nibu"), Host::kExitOk) << out_;
+    EXPECT_EQ(RunScriptFile("inventory-flags-load.nibu"), Host::kExitOk) << out_;
+    EXPECT_TRUE(Printed("5 passed, 0 failed")) << out_;
+    EXPECT_FALSE(Printed("visitedLake")) << out_;
+}
+
+TEST_F(SaveRoot, AStaticOperationThatIsNotOpenIsAScriptError) {
+    const fs::path script = root_ / "bad.nibu";
+    std::ofstream(script) << "call - SaveManager WipeData\n";
+    std::ostringstream out;
+    Host host(options_, out);
+    EXPECT_EQ(host.RunScriptFile(script.string()), Host::kExitError);
+    EXPECT_NE(out.str().find("SaveManager has no operation 'WipeData' open to scripts"), std::string::npos) << out.str();
+}
+
 TEST_F(SaveRoot, SaveShowListsEveryFieldOfAFileTheGameWrote) {
     ASSERT_EQ(RunScriptFile("save-pause.nibu"), Host::kExitOk) << out_;
     const std::string file = (fs::path(options_.dataDir) / SaveManager::kFileName).string();
