@@ -387,6 +387,8 @@ Routine::Awaiter Routine::promise_type::await_transform(Routine&& r) {
 Routine::Awaiter Routine::promise_type::await_transform(AsyncOperation& op) {
     auto a = Make(state, kAsync);
     a.operationRef = &op;
+    // The manager's operations are shared: hold one so the wait outlives whoever dropped theirs.
+    a.operation = op.weak_from_this().lock();
     return a;
 }
 Routine::Awaiter Routine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {

@@ -43,7 +43,7 @@ enum class ThreadPriority {
 };
 
 /// A scene load or unload in progress. Shared between the manager and whoever keeps it.
-class AsyncOperation {
+class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
   public:
     /// 0 .. 0.9 while loading, 0.9 while activation is held, 1 when done.
     float progress() const { return progress_; }

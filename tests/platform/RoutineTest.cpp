@@ -78,6 +78,11 @@ class Host : public engine::Behaviour {
         co_await engine::WaitUntil([flag] { return *flag; });
         Calls().push_back("condition met at frame " + std::to_string(engine::Time::frameCount()));
     }
+    Routine AwaitLoadByReference(engine::AsyncOperation& op) {
+        FrameGuard guard;
+        co_await op;
+        Calls().push_back("loaded by reference");
+    }
     Routine AwaitLoad(std::shared_ptr<engine::AsyncOperation> op) {
         FrameGuard guard;
         co_await op;
@@ -312,6 +317,16 @@ TEST_F(Routines, AwaitingASceneLoad) {
     EXPECT_TRUE(TakeCalls().empty());
     Frames(1);
     EXPECT_EQ(TakeCalls(), Strings{"loaded Meadow"});
+}
+
+TEST_F(Routines, AWaitOnAnOperationOutlivesTheCallersHandle) {
+    UseScenes({"Meadow"}, [](const std::string&, engine::Scene&, std::string&) { return true; });
+    Host& h = MakeHost();
+    auto op = engine::SceneManager::LoadSceneAsync("Meadow", engine::LoadSceneMode::Additive);
+    (void)h.StartRoutine(h.AwaitLoadByReference(*op));
+    op.reset(); // the caller lets go while the routine still waits
+    Frames(4);
+    EXPECT_EQ(TakeCalls(), Strings{"loaded by reference"});
 }
 
 TEST_F(Routines, ARoutineAwaitingASingleLoadEndsWithItsScene) {
