@@ -128,6 +128,14 @@ bool AtomicFile::ReadAll(const std::string& path, std::string& out, std::string*
                             (S_ISDIR(st.st_mode) ? "a folder" : "another kind of file"));
         return false;
     }
+    // Player-data files are small; a huge one is not ours and must not exhaust memory.
+    constexpr off_t kMaxBytes = off_t{256} << 20;
+    if (st.st_size > kMaxBytes) {
+        ::close(fd);
+        SetError(error, "cannot read " + path + ": it holds " + std::to_string(st.st_size) + " bytes, more than the " +
+                            std::to_string(kMaxBytes) + " a player-data file may");
+        return false;
+    }
     std::string data;
     data.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];

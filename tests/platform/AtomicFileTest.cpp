@@ -156,6 +156,15 @@ TEST_F(AtomicFileTest, ReadAllReportsWhatIsWrong) {
     EXPECT_FALSE(AtomicFile::ReadAll(dir_.string(), out, &error));
     EXPECT_NE(error.find("folder"), std::string::npos) << error;
     EXPECT_EQ(out, "unchanged");
+
+    // A huge (here sparse) file at a player-data path is refused, not read into memory.
+    const fs::path huge = dir_ / "savedGames.gd";
+    std::ofstream(huge).close();
+    fs::resize_file(huge, std::uintmax_t{1} << 40);
+    EXPECT_FALSE(AtomicFile::ReadAll(huge.string(), out, &error));
+    EXPECT_NE(error.find("savedGames.gd"), std::string::npos) << error;
+    EXPECT_NE(error.find("more than"), std::string::npos) << error;
+    EXPECT_EQ(out, "unchanged");
 }
 
 TEST_F(AtomicFileTest, StaleTemporariesOfOneFileAreRemovedAndNothingElse) {
