@@ -11,6 +11,7 @@
 #include "platform/Statics.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 int SaveManager::inventoryPageRefreshes = 0;
@@ -94,7 +95,8 @@ void SaveManager::AddInventoryItem(std::string_view name) {
     ArmDelayedSave();
     const Item* item = NibuItemData::FindItem(name);
     if (Slot* held = FindSlotByName(name)) {
-        ++held->quantity;
+        // A stored quantity can be anything a save file holds: stop at the largest count.
+        if (held->quantity < std::numeric_limits<int>::max()) ++held->quantity;
         return;
     }
     if (item == nullptr) return;
@@ -126,8 +128,9 @@ void SaveManager::RemoveInventoryItem(std::string_view itemName, int numRemove) 
     Slot* slot = FindSlotByName(itemName);
     if (slot == nullptr) return;
     if (slot->quantity >= 0) {
-        slot->quantity -= numRemove;
-        if (slot->quantity <= 0) {
+        const long long left = static_cast<long long>(slot->quantity) - numRemove;
+        slot->quantity = static_cast<int>(std::min<long long>(left, std::numeric_limits<int>::max()));
+        if (left <= 0) {
             Slots& slots = *save.inventoryItems;
             slots.erase(slots.begin() + (slot - slots.data()));
         }

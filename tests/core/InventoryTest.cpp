@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,6 +125,17 @@ TEST_F(InventoryTest, UnknownNameIsLoggedAndAddsNothing) {
     SaveManager::AddInventoryItem(std::string_view("Unicorn"));
     EXPECT_EQ(Held(), "[Apple x1]");
     EXPECT_TRUE(log.Contains("Unicorn"));
+}
+
+TEST_F(InventoryTest, StoredCountsAtTheLimitsStayInRange) {
+    // A save file can hold any count: adding stops at the largest, removing never wraps.
+    Hold({S("Apple", std::numeric_limits<int>::max())});
+    SaveManager::AddInventoryItem(std::string_view("Apple"));
+    EXPECT_EQ(SaveManager::save.inventoryItems->at(0).quantity, std::numeric_limits<int>::max());
+    SaveManager::RemoveInventoryItem(std::string_view("Apple"), std::numeric_limits<int>::min());
+    EXPECT_EQ(SaveManager::save.inventoryItems->at(0).quantity, std::numeric_limits<int>::max());
+    SaveManager::RemoveInventoryItem(std::string_view("Apple"), std::numeric_limits<int>::max());
+    EXPECT_EQ(Held(), "[]");
 }
 
 TEST_F(InventoryTest, AddsByItemAndNumber) {
