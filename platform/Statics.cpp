@@ -35,13 +35,14 @@ void Statics::ResetAll() {
     // By index: a reset may register another.
     auto& entries = Entries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        // Copies: a reset may unregister entries, which moves the rest.
         const auto reset = entries[i].reset;
+        const std::string name = entries[i].name;
         if (!reset) continue;
         try {
             reset();
         } catch (const std::exception& e) {
-            Log::Error("Exception in a statics reset" + (entries[i].name.empty() ? std::string() : " '" + entries[i].name + "'") +
-                       ": " + e.what());
+            Log::Error("Exception in a statics reset" + (name.empty() ? std::string() : " '" + name + "'") + ": " + e.what());
         } catch (...) {
             Log::Error("Unknown exception in a statics reset");
         }
