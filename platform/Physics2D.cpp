@@ -50,7 +50,8 @@ std::map<PairKey, TriggerPair>& TouchingPairs() {
 }
 
 constexpr std::pair<std::string_view, int> kBuiltinLayers[] = {
-    {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5},
+    {"Default", 0},
+    {"UI", 5},
 };
 
 // Half the extent of a shape projected on a unit axis.

@@ -39,8 +39,8 @@ struct LayerMask {
     constexpr operator int() const { return value; }
     constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && ((value >> layer) & 1) != 0; }
 
-    /// The mask of these layers: names from the project (then the built-in names "Default",
-    /// "TransparentFX", "Ignore Raycast", "Water", "UI"), or decimal layer numbers. An unknown name
+    /// The mask of these layers: names from the project (then the built-in names "Default" and
+    /// "UI"), or decimal layer numbers. An unknown name
     /// adds nothing and logs a warning.
     static int GetMask(std::initializer_list<std::string_view> names);
     template <class... N> static int GetMask(N... names) { return GetMask({std::string_view(names)...}); }
