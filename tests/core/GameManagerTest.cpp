@@ -69,20 +69,6 @@ struct MainScene {
     GameObject* world = nullptr;
 };
 
-/// The save fields the host scripts read and set, as a record the host's field walker can take
-/// (it cannot walk the whole record yet: the shops' bool arrays stop it).
-struct ScriptSaveView {
-    static constexpr engine::RecordInfo kRecord{"save"};
-    template <class V> void Reflect(V& v) {
-        GameManager::Save& save = SaveManager::save;
-        v.Field("carrots", save.carrots);
-        v.Field("currentActivity", save.currentActivity);
-        v.Field("NextActivity", save.NextActivity);
-        v.Field("tutorialProgress", save.tutorialProgress);
-        v.Field("language", save.language);
-    }
-};
-
 int CountLines(const engine::LogCapture& log, std::string_view text) {
     int n = 0;
     for (const engine::LogEntry& e : log.Entries())
@@ -682,8 +668,6 @@ TEST_F(GameManagerTest, AdditiveSceneLoadsMarkTheGameStartedUntilTheManagerIsGon
 // ---- the sample main scene through the host ----
 
 TEST_F(GameManagerTest, HostRunStartsANewGameSavesItAndLoadsItAgain) {
-    static ScriptSaveView view;
-    host::Host::RegisterRoot("save", host::RecordRoot<ScriptSaveView>("save", [] { return &view; }));
     host::Options options;
     options.mode = host::Mode::Run;
     options.contentDir = NIBU_CONTENT_DIR;
@@ -706,7 +690,6 @@ TEST_F(GameManagerTest, HostRunStartsANewGameSavesItAndLoadsItAgain) {
             EXPECT_TRUE(fs::exists(dataDir_ / "host" / SaveManager::kFileName)) << out.str();
         }
     }
-    host::Host::UnregisterRoot("save");
 }
 
 } // namespace
