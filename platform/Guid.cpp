@@ -33,11 +33,32 @@ int HexValue(char ch) {
     return -1;
 }
 
+std::optional<std::uint64_t>& ReplayState() {
+    static std::optional<std::uint64_t> state;
+    return state;
+}
+
+std::uint64_t SplitMix64(std::uint64_t& state) {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 } // namespace
+
+void Guid::SetReplaySeed(std::optional<std::uint64_t> seed) {
+    ReplayState() = seed;
+}
 
 Guid Guid::NewGuid() {
     std::array<std::uint8_t, 16> bytes{};
-    if (!FillFromSystem(bytes.data(), bytes.size())) {
+    if (std::optional<std::uint64_t>& replay = ReplayState()) {
+        for (std::size_t i = 0; i < bytes.size(); i += 8) {
+            const std::uint64_t word = SplitMix64(*replay);
+            std::memcpy(bytes.data() + i, &word, 8);
+        }
+    } else if (!FillFromSystem(bytes.data(), bytes.size())) {
         // No entropy source (a sandbox without getrandom): the clock and the address of the stack
         // still differ between calls and runs, which is all a re-seed needs.
         Log::Warning(std::string("Guid.NewGuid: getrandom failed (") + std::strerror(errno) + "); using the clock");

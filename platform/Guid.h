@@ -2,7 +2,8 @@
 // 128-bit identifiers in the runtime's layout: a 32-bit field a, 16-bit fields b and c, and eight
 // bytes d..k. The game makes fresh ones only to re-seed the global random generator from their hash
 // code, so NewGuid draws from the operating system's entropy and never from engine::Random (which
-// would make the "re-randomised" generator a function of its last seed).
+// would make the "re-randomised" generator a function of its last seed). A replay (the host's
+// --seed) makes them a fixed stream of its own instead, so a seeded run repeats exactly.
 
 #include <array>
 #include <cstdint>
@@ -19,8 +20,12 @@ class Guid {
     constexpr Guid(std::int32_t a, std::int16_t b, std::int16_t c, std::array<std::uint8_t, 8> dk)
         : a_(a), b_(b), c_(c), dk_(dk) {}
 
-    /// A random version-4 identifier from the operating system's entropy source.
+    /// A random version-4 identifier from the operating system's entropy source, or the next one
+    /// of the replay stream while one is set.
     static Guid NewGuid();
+    /// Makes NewGuid a fixed stream of that seed (independent of engine::Random); none goes back
+    /// to the entropy source. Engine::Reset keeps it, like the host's other replay settings.
+    static void SetReplaySeed(std::optional<std::uint64_t> seed);
 
     /// "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx", lower-case hexadecimal.
     std::string ToString() const;

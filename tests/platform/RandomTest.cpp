@@ -254,6 +254,22 @@ TEST(GuidTest, NewGuidDoesNotDependOnTheGlobalGenerator) {
     Random::ResetForTests();
 }
 
+TEST(GuidTest, AReplaySeedRepeatsItsStreamUntilCleared) {
+    auto stream = [](std::uint64_t seed) {
+        Guid::SetReplaySeed(seed);
+        std::vector<Guid> out;
+        for (int i = 0; i < 3; ++i) out.push_back(Guid::NewGuid());
+        return out;
+    };
+    const std::vector<Guid> first = stream(7);
+    EXPECT_EQ(stream(7), first);
+    EXPECT_NE(stream(8), first);
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_EQ(first[0].ToString()[14], '4');
+    Guid::SetReplaySeed(std::nullopt);
+    EXPECT_NE(Guid::NewGuid(), Guid::NewGuid());
+}
+
 TEST(GuidTest, HashCodeIsTheRuntimeFormula) {
     struct Case {
         const char* text;
