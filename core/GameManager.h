@@ -19,6 +19,8 @@
 #include "platform/SceneManager.h"
 #include "world/CubicleSleepTime.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,7 @@ class Blackout;
 class CameraManager;
 class CarrotFarm;
 class FertiliserSystem;
+class SceneData;
 class SimpleAnim;
 class UIWorldItem;
 class UseItem;
@@ -228,6 +231,53 @@ class GameManager : public engine::Behaviour {
         std::vector<engine::Ref<SimpleAnim>> animCache_;
     };
 
+    /// How the protagonist leaves a location once the stay there is over.
+    class LeaveParameter {
+      public:
+        struct LeaveRoutine {
+            static constexpr engine::RecordInfo kRecord{"GameManager+LeaveParameter+LeaveRoutine", engine::RecordKind::Struct};
+            std::vector<CustomDialogueCondition> viability; ///< one must pass; none = always viable
+            int preLeaveActivity = 0;                       ///< set at once
+            int leaveActivity = 0;                          ///< queued after it
+
+            bool Viable() const;
+
+            template <class V> void Reflect(V& v) {
+                v.Field("viability", viability);
+                v.Field("preLeaveActivity", preLeaveActivity);
+                v.Field("leaveActivity", leaveActivity);
+            }
+        };
+
+        static constexpr engine::RecordInfo kRecord{"GameManager+LeaveParameter"};
+        Location location = Location::MushroomVillage;
+        std::vector<LeaveRoutine> routines; ///< tried in order
+
+        template <class V> void Reflect(V& v) {
+            v.Field("location", location);
+            v.Field("routines", routines);
+        }
+    };
+
+    /// Scene data of a journey; nothing reads it.
+    class TravelParameters {
+      public:
+        static constexpr engine::RecordInfo kRecord{"GameManager+TravelParameters"};
+        Location travelLocation = Location::MushroomVillage;
+        int waitActivity = 0;
+        int travelOutActivity = 0;
+        int waitBackActivity = 0;
+        int travelBackActivity = 0;
+
+        template <class V> void Reflect(V& v) {
+            v.Field("travelLocation", travelLocation);
+            v.Field("waitActivity", waitActivity);
+            v.Field("travelOutActivity", travelOutActivity);
+            v.Field("waitBackActivity", waitBackActivity);
+            v.Field("travelBackActivity", travelBackActivity);
+        }
+    };
+
     /// The activity table, indexed by activity number (content writes it as an array).
     class ActivityList : public engine::List<Activity> {
       public:
@@ -271,6 +321,9 @@ class GameManager : public engine::Behaviour {
     std::vector<engine::Ref<UseItem>> useItems;   ///< scene objects tied to owned items
     engine::Ref<engine::GameObject> fertilizerGo; ///< the fertiliser panel
     engine::Ref<engine::GameObject> noAdsUi;      ///< the no-adverts offer, hidden once bought
+    engine::ResourcePath nightMat;                ///< the shared material the night tint goes on
+    std::vector<LeaveParameter> leaveParameters;  ///< per location, how a stay ends
+    std::vector<TravelParameters> travelParameters;
 
     // ---- run-time state ----
     int itemactivitynum = 0;    ///< activity number of the use-item object last tapped
@@ -278,6 +331,13 @@ class GameManager : public engine::Behaviour {
     bool gameInit = false;      ///< the first location scene has loaded
     float frameTimer = 0.f;     ///< the once-per-second tick of the crop countdown
     int daysPlayed = 0;         ///< whole days since the first diary entry
+    Cycle _cycle = Cycle::Day;  ///< set by the checks
+    int dailyPrizeChecks = 0;   ///< DailyPrize calls (least body: nothing else to show for it)
+    std::shared_ptr<engine::AsyncOperation> loadingScene; ///< the additive location load in progress
+
+    /// The debug clock of NextHour: taken from the game clock at first use; the game clock never reads it.
+    static engine::DateTime _currentTime;
+    static bool simulatedTime;
 
     template <class V> void Reflect(V& v) {
         v.Field("Zaru", Zaru);
@@ -299,8 +359,12 @@ class GameManager : public engine::Behaviour {
         v.Field("useItems", useItems);
         v.Field("fertilizerGo", fertilizerGo);
         v.Field("noAdsUi", noAdsUi);
+        v.Field("nightMat", nightMat);
+        v.Field("leaveParameters", leaveParameters);
+        v.Field("travelParameters", travelParameters);
         v.Field("frameTimer", frameTimer);
         v.Field("daysPlayed", daysPlayed);
+        v.Field("_cycle", _cycle);
     }
     template <class M> static void ReflectMethods(M& m) {
         m.Method("DelaySave", &GameManager::DelaySave);
@@ -312,6 +376,13 @@ class GameManager : public engine::Behaviour {
         m.Method("GetAllSleepTime", &GameManager::GetAllSleepTime);
         m.Method("GetAllUseItems", &GameManager::GetAllUseItems);
         m.Method("CheckActivity", &GameManager::CheckActivity);
+        m.Method("SetActivity", static_cast<void (GameManager::*)(std::string)>(&GameManager::SetActivity));
+        m.Method("SkipActivity", &GameManager::SkipActivity);
+        m.Method("NextHour", &GameManager::NextHour);
+        m.Method("ShowVideo", &GameManager::ShowVideo);
+        m.Method("RunChecks", &GameManager::RunChecks);
+        m.Method("TravelOnBlimp", &GameManager::TravelOnBlimp);
+        m.Method("SetLocation", &GameManager::SetLocation);
     }
 
     // ---- the activity table (core/GameManagerActivity.cpp) ----
@@ -345,14 +416,73 @@ class GameManager : public engine::Behaviour {
     void GetAllUseItems();
 
     // ---- the activity scheduler (core/GameManagerChecks.cpp) ----
-    /// Ends an activity whose time ran out and refreshes the crop and fertiliser.
+    /// The checks: day or night, then one change for an activity that is over (else a re-roll of the
+    /// world for the new time bucket), then the crop and fertiliser. Nothing while a video or fade runs.
     void RunChecks();
-    /// Shows the current activity.
+    /// Day or night (night is the hour below 7 or above 18) with the night tint, and daysPlayed.
+    void CheckTime();
+    /// Whether the current activity's minutes have run out (or its hour window closed, for an
+    /// endIfOverTiming one). A clock set back before the start restarts the minutes from now.
+    bool ActivityOver();
+    /// Ends the current activity and starts the queued one, a travel step or a random draw.
+    void NewActivity();
+    /// Runs a queued activity, carrying the previous activity's clock over when it asks to.
+    void NextActivity(int nextActivity);
+    /// Sets the first eligible activity of a shuffled copy of the table; logs an error when none is.
+    void RandomActivity();
+    /// Eligible and rollable.
+    bool CheckRequirement(const Activity& activity) const;
+    /// Sets the first priority activity, in table order, that passes CheckRequirement.
+    void CheckForPriorityActivity();
+    /// The deep-forest activities, shuffled.
+    std::vector<Activity> GetRandomDFActivity();
+    /// The one way to change the activity: stamps it, consumes its usable items, arms the save and
+    /// shows it (after a fade to black unless `fadeout` is false or in the timelapse mode). A number
+    /// past the table is refused with an error and changes nothing. `refreshChars` has no effect.
+    void SetActivity(int activityNum, bool refreshChars, bool fadeout);
+    /// For scene events: the decimal text of an activity number, set with a fade; other text
+    /// throws std::invalid_argument and changes nothing.
+    void SetActivity(std::string activityNum);
+    /// Shows the current activity: its object, its queue, its location scene, its start event.
     void RunActivity();
+    /// One additive load at a time: a request while another load runs is dropped.
+    engine::Routine LoadScene(std::string sceneName);
     /// The scene-loaded handler; also called directly for a scene that is already loaded.
     void OnLoadedExtraScene(engine::Scene scene, engine::LoadSceneMode mode);
+    /// The sleep-time pass: the game manager's own, the location registry's, the activity's, each
+    /// seeded by its time bucket and index; then the generator is re-randomised and onEnd runs.
+    /// Ends at once (without onEnd) before the first location scene has loaded.
+    engine::Routine RollSleepTimes(std::function<void()> onEnd = {});
+    /// Only the current activity's live object stays active.
+    void SetActivityActive();
+    void SetAllActivitiesActive(bool active);
+    bool IsSubscene(engine::Scene scene) const;
+    SceneData* GetSceneData(engine::Scene scene) const;
+    /// Minutes left in the current activity; with `total` false only the part below an hour.
+    int MinutesLeftInActivity(bool total);
+    /// Debug: ends the current activity's minutes now and runs the checks.
+    void SkipActivity();
+    /// Debug: saves, moves the debug clock 10 hours on and runs the checks.
+    void NextHour();
+    /// The scene-bound debug button; the same as NextHour.
+    void ShowVideo() { NextHour(); }
     /// The live object of the current activity; null until it has been made.
     engine::GameObject* CurrentActivityObject() const;
+
+    // ---- travel (core/GameManagerTravel.cpp) ----
+    /// Boards the blimp towards the next stop of the route and draws a blimp activity.
+    void TravelOnBlimp();
+    /// A timed stay of `hours` from now; negative means no timed stay.
+    void SetTravelTime(int hours);
+    /// The timed stay has run out (never without one).
+    bool TravelOver() const;
+    /// Minutes left in the stay; with `checkHours` false only the part below an hour.
+    int TravelTimeRemaining(bool checkHours) const;
+    /// The first viable routine of the current location; throws std::runtime_error "Leave
+    /// parameters don't exist!" (also logged) when there is none.
+    const LeaveParameter::LeaveRoutine& GetLeaveRoutine() const;
+    /// Scene-bound: sets Save.location.
+    void SetLocation(int mainLoc);
 
     // ---- the friendship cache (core/GameManagerFriendship.cpp) ----
     /// Migrates the legacy arrays, then fills the cache from the save's copy.
@@ -370,6 +500,14 @@ class GameManager : public engine::Behaviour {
 
     // ---- tutorial routines (core/GameManagerTutorial.cpp) ----
     engine::Routine StartTutorial();
+    /// Started every time activity 32 is shown.
+    engine::Routine StartTutorial2();
+    /// Started when activity 21 is shown at tutorial step 0.
+    engine::Routine StartTutorial3();
+
+    // ---- carrots and grants (core/GameManagerGrants.cpp) ----
+    /// The daily prize rule, run when an activity is shown past the tutorial.
+    void DailyPrize();
 
     // ---- lifecycle ----
     void Awake() override;
@@ -380,6 +518,10 @@ class GameManager : public engine::Behaviour {
     void OnDestroy() override;
 
   private:
+    /// Shows the world items again, then hides every active one (tutorial step 1).
+    void HideWorldItems();
+    /// The travel step of NewActivity: the leave away from home, the arrival on the blimp.
+    void TravelStep();
     /// After a load and at the end of a new game: mirrors back to date-times, labels, cache.
     void AfterLoad();
     /// The language steps of creation: the pick or the stored preference, then Simplified Chinese.
@@ -390,6 +532,7 @@ class GameManager : public engine::Behaviour {
     void CloseBubbleIfOpen();
 
     int sceneLoadedListener_ = -1;
+    int activityShows_ = 0; ///< activities shown so far, so a step can tell whether its change was shown
 };
 
 /// The table reads and prints as the list it is.

@@ -1,10 +1,20 @@
 // The tutorial routines of the game manager.
-// Least body: the first routine only announces itself; the tutorial sequence replaces this file.
+// Least body: the routines only announce themselves; the tutorial sequence replaces this file.
 
 #include "core/GameManager.h"
 #include "platform/Log.h"
 
 engine::Routine GameManager::StartTutorial() {
     engine::Log::Info("tutorial boys!");
+    co_return;
+}
+
+engine::Routine GameManager::StartTutorial2() {
+    engine::Log::Info("tutorial 2");
+    co_return;
+}
+
+engine::Routine GameManager::StartTutorial3() {
+    engine::Log::Info("tutorial 3");
     co_return;
 }

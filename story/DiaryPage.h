@@ -1,12 +1,20 @@
 #pragma once
-// The diary page; so far only the diary entry the save record stores.
+// The diary page.
+// Least body: the diary entry the save record stores and the activity check, which is recorded;
+// the diary replaces it.
 
 #include "platform/Component.h"
 #include "platform/DateTime.h"
 #include "platform/Reflect.h"
 
+#include <vector>
+
 class DiaryPage : public engine::Behaviour {
   public:
+    /// The activities checked for a bound diary entry, in order (least body: recorded only).
+    static std::vector<int> checkedActivities;
+    static void CheckDiary(int activityNum) { checkedActivities.push_back(activityNum); }
+
     /// One unlocked diary entry (element of Save.diarySaves).
     struct DiarySave {
         static constexpr engine::RecordInfo kRecord{"DiaryPage+DiarySave"};

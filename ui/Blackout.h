@@ -1,9 +1,11 @@
 #pragma once
 // The full-screen fade overlay of the main scene.
-// Least body: the fade status and the instant set the game manager uses; the fades replace it.
+// Least body: the fade status, the instant set and fades that finish at once; the fades replace it.
 
 #include "platform/Component.h"
 #include "platform/Reflect.h"
+
+#include <functional>
 
 class Blackout : public engine::Behaviour {
   public:
@@ -18,6 +20,13 @@ class Blackout : public engine::Behaviour {
 
     /// Jumps to a state at once, without a fade.
     void SetInstant(FadeStatus to) { status = to; }
+    /// To black, then `onBlack` (at once when the overlay is already black).
+    void FadeOutSimple(const std::function<void()>& onBlack) {
+        status = FadeStatus::Black;
+        if (onBlack) onBlack();
+    }
+    /// Back to the world.
+    void FadeInSimple() { status = FadeStatus::White; }
     bool FadingInProgress() const { return status == FadeStatus::FadeToBlack || status == FadeStatus::FadeToWhite; }
 
     void Awake() override;

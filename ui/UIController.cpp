@@ -3,6 +3,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Statics.h"
 #include "story/DialogueManager.h"
+#include "ui/UIWorldItem.h"
 
 UIController* UIController::instance = nullptr;
 bool UIController::dontClosePopups = false;

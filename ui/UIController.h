@@ -3,17 +3,32 @@
 // (a least body: the page framework replaces the page count with its pages and popups); the page
 // framework grows it. It must wake before the game manager, whose load writes through it.
 
+#include "core/GameManager.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/Reflect.h"
 #include "platform/UI.h"
 
 #include <string>
+#include <vector>
 
 class DialogueManager;
+class UIWorldItem;
 
 class UIController : public engine::Behaviour {
   public:
+    /// A world item of the main scene refreshed only while the camera stands at its sub-location.
+    struct BaseSceneUI {
+        static constexpr engine::RecordInfo kRecord{"UIController+BaseSceneUI"};
+        engine::Ref<UIWorldItem> worldItem;
+        GameManager::SubLocation location = GameManager::SubLocation::None;
+
+        template <class V> void Reflect(V& v) {
+            v.Field("worldItem", worldItem);
+            v.Field("location", location);
+        }
+    };
+
     static UIController* instance;
     /// Set when the game itself leaves for a URL: the next resume keeps the pages open.
     static bool dontClosePopups;
@@ -21,6 +36,8 @@ class UIController : public engine::Behaviour {
     engine::Ref<engine::Text> carrotsDisplay;  ///< the HUD carrot counter
     engine::Ref<engine::Text> _currency2;      ///< the second carrot label (shop header)
     engine::Ref<DialogueManager> dialogueManager;
+    engine::Ref<engine::Canvas> uiCanvas;   ///< the UI canvas (scaler, camera, size)
+    std::vector<BaseSceneUI> baseSceneUI;
     bool menuLocked = false;  ///< the side menu cannot open (tutorial)
     bool coinsLocked = false; ///< the carrot counter cannot open (tutorial)
     bool coinsOpened = false; ///< the carrot counter is shown
@@ -35,6 +52,8 @@ class UIController : public engine::Behaviour {
         v.Field("carrotsDisplay", carrotsDisplay);
         v.Field("_currency2", _currency2);
         v.Field("dialogueManager", dialogueManager);
+        v.Field("uiCanvas", uiCanvas);
+        v.Field("baseSceneUI", baseSceneUI);
         v.Field("menuLocked", menuLocked);
         v.Field("coinsLocked", coinsLocked);
         v.Field("coinsOpened", coinsOpened);

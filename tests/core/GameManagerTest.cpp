@@ -168,6 +168,14 @@ class GameManagerTest : public ::testing::Test {
             s.gm->blackout = s.fade;
             s.gm->fertilizerGo = s.fertiliserPanel;
             s.gm->noAdsUi = s.noAdsOffer;
+            // A table that covers the new game's activity; its entries never end by time and show
+            // nothing of their own.
+            GameManager::Activity idle;
+            idle.activityName = "Idle";
+            idle._activitiesTime = -1;
+            idle.location = GameManager::SubLocation::MushroomVillage_Home;
+            s.gm->activities.assign(40, idle);
+            cameraManager->borders.push_back({.sceneName = "", .subLocation = GameManager::SubLocation::MushroomVillage_Home});
             if (beforeAwake) beforeAwake(s);
         }
         return s;
@@ -301,20 +309,24 @@ TEST_F(GameManagerTest, UseItemBubbleOpensForAnotherActivityAndClosesOnTheNextTa
         const char* name;
         int activityNum;
         bool opens;
-        int hidden; ///< HideAnimation's argument, -1 for none
+        bool idleHidden;
     };
     const Case cases[] = {
-        {"fishing, another activity", 41, true, 41},
-        {"plain item, another activity", 12, true, -1},
-        {"the current activity", 37, false, -1},
+        {"fishing, another activity", 41, true, true},
+        {"plain item, another activity", 12, true, false},
+        {"the current activity", 37, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
         UseItem* item = nullptr;
+        GameObject* idle = nullptr;
         MainScene s = Build([&](MainScene& built) {
-            item = Prop(*built.world, "Rod", "Item", {1.5f, 1.f}).AddComponent<UseItem>();
+            GameObject& rod = Prop(*built.world, "Rod", "Item", {1.5f, 1.f});
+            item = rod.AddComponent<UseItem>();
             item->activityNum = c.activityNum;
+            idle = &GameObject::Create("Idle", &rod);
+            item->anim = idle;
         });
         ASSERT_EQ(SaveManager::save.currentActivity, 37);
         Frames(1);
@@ -330,7 +342,7 @@ TEST_F(GameManagerTest, UseItemBubbleOpensForAnotherActivityAndClosesOnTheNextTa
         EXPECT_FLOAT_EQ(s.bubble->worldPos.y, 1.4f);
         EXPECT_EQ(s.bubble->positionUpdates, 1);
         EXPECT_EQ(s.gm->itemactivitynum, c.activityNum);
-        EXPECT_EQ(item->hiddenFor, c.hidden);
+        EXPECT_EQ(idle->activeSelf(), !c.idleHidden);
         EXPECT_GT(s.bubble->transform().localScale().magnitude(), 0.1f);
 
         // A tap on nothing closes the open bubble (before and after the routing).
