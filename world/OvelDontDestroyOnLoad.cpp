@@ -1,0 +1,5 @@
+#include "world/OvelDontDestroyOnLoad.h"
+
+#include "platform/ComponentRegistry.h"
+
+NIBU_COMPONENT(OvelDontDestroyOnLoad);
