@@ -4,6 +4,7 @@
 #include "platform/Statics.h"
 #include "story/DialogueManager.h"
 #include "ui/UIWorldItem.h"
+#include "world/SceneData.h"
 
 UIController* UIController::instance = nullptr;
 bool UIController::dontClosePopups = false;
@@ -21,11 +22,22 @@ void UIController::AddDebugText(const std::string& text) {
     debugText += '\n';
 }
 
+bool UIController::UIActive() const {
+    if (openPages > 0) return true;
+    const SceneData* location = SceneData::currentScene.Get();
+    return location && location->PagesActive();
+}
+
+void UIController::UIUpdate() {
+    ++uiUpdates;
+    if (SceneData* location = SceneData::currentScene.Get()) location->UpdateUI();
+}
+
 void UIController::TurnOffPages(bool instant, bool onFocus) {
     (void)instant;
-    (void)onFocus;
     ++turnOffPagesCalls;
     openPages = 0;
+    if (SceneData* location = SceneData::currentScene.Get()) location->ClosePages(onFocus);
 }
 
 void UIController::Awake() {

@@ -62,10 +62,10 @@ class UIController : public engine::Behaviour {
 
     /// Appends a line to the settings page's debug text.
     void AddDebugText(const std::string& text);
-    /// A page or popup is open that blocks taps on the world.
-    bool UIActive() const { return openPages > 0; }
-    /// Every page's per-frame step; the game manager drives it.
-    void UIUpdate() { ++uiUpdates; }
+    /// A page or popup is open that blocks taps on the world, the current location's pages included.
+    bool UIActive() const;
+    /// Every page's per-frame step, then the current location registry's; the game manager drives it.
+    void UIUpdate();
     /// Every page's after-frame step.
     void LateUIUpdate() { ++lateUiUpdates; }
     /// Closes the pages (at once when instant; on a resume only those marked to close on focus).
