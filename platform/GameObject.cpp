@@ -89,7 +89,7 @@ SceneData& World::NewScene(std::string name, int buildIndex) {
 }
 
 const std::vector<GameObject*>& World::Ordered() {
-    if (orderedVersion != version) {
+    if (orderedVersion != membership) {
         ordered.clear();
         for (auto& s : scenes) {
             for (GameObject* root : s->roots)
@@ -99,7 +99,7 @@ const std::vector<GameObject*>& World::Ordered() {
             for (GameObject* root : keptScene->roots)
                 CollectTree(*root, ordered);
         }
-        orderedVersion = version;
+        orderedVersion = membership;
     }
     return ordered;
 }
@@ -285,7 +285,7 @@ void World::MoveToScene(GameObject& root, int sceneHandle) {
 void World::SetActive(GameObject& go, bool active) {
     if (go.activeSelf_ == active) return;
     go.activeSelf_ = active;
-    Changed();
+    ActivityChanged();
     ApplyActivity(go);
 }
 
@@ -304,7 +304,7 @@ void World::ApplyActivity(GameObject& go) {
     };
     Walk::Run(go, changed);
     if (changed.empty()) return;
-    Changed();
+    ActivityChanged();
     const bool activated = go.activeInHierarchy_;
     if (activated && scopeDepth > 0) {
         for (GameObject* g : changed)
@@ -699,6 +699,9 @@ const std::vector<GameObject*>& OrderedObjects() {
 }
 std::uint64_t StructureVersion() {
     return World::Get().version;
+}
+std::uint64_t MembershipVersion() {
+    return World::Get().membership;
 }
 } // namespace detail
 

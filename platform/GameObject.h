@@ -186,29 +186,35 @@ namespace detail {
 /// Moves on with every change that can alter a lookup's answer (objects and components made or
 /// destroyed, re-parenting, sibling order, activation).
 std::uint64_t StructureVersion();
+/// The same without activation: moves on only when what is in the world, or its order, changes.
+std::uint64_t MembershipVersion();
 
 /// The answer of FindObjectsOfType<T>, kept until the structure changes: engine modules ask the
-/// same question every frame, and a walk with a dynamic_cast per component is not cheap.
+/// same question every frame, and a walk with a dynamic_cast per component is not cheap. Showing
+/// or hiding objects only filters the kept list of every T again.
 template <class T> const std::vector<T*>& CachedObjectsOfType(bool includeInactive) {
     struct Cache {
-        std::uint64_t version[2] = {0, 0};
-        std::vector<T*> items[2];
+        std::uint64_t allVersion = 0, activeVersion = 0;
+        std::vector<T*> all, active;
     };
     static Cache cache;
-    const int k = includeInactive ? 1 : 0;
-    const std::uint64_t now = StructureVersion();
-    if (cache.version[k] != now) {
-        std::vector<T*>& out = cache.items[k];
-        out.clear();
+    if (const std::uint64_t members = MembershipVersion(); cache.allVersion != members) {
+        cache.all.clear();
         for (GameObject* go : OrderedObjects()) {
-            if (!includeInactive && !go->activeInHierarchy()) continue;
             for (const auto& c : go->components()) {
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(c.get())) cache.all.push_back(t);
             }
         }
-        cache.version[k] = now;
+        cache.allVersion = members;
     }
-    return cache.items[k];
+    if (includeInactive) return cache.all;
+    if (const std::uint64_t now = StructureVersion(); cache.activeVersion != now) {
+        cache.active.clear();
+        for (T* t : cache.all)
+            if (t->gameObject().activeInHierarchy()) cache.active.push_back(t);
+        cache.activeVersion = now;
+    }
+    return cache.active;
 }
 } // namespace detail
 

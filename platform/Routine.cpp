@@ -37,6 +37,9 @@ struct RoutineState {
     bool setInEndPass = false; ///< the end-of-frame wait began during the end-of-frame pass
     std::function<bool()> predicate;
     std::weak_ptr<RoutineState> target;
+    std::weak_ptr<RoutineState> self;
+    /// Routines that began waiting for this one, in that order; a finish wakes only these.
+    std::vector<std::weak_ptr<RoutineState>> waiters;
     std::shared_ptr<AsyncOperation> operationHold;
     AsyncOperation* operation = nullptr;
     bool running = false;
@@ -63,6 +66,7 @@ Behaviour* HostOf(const RoutineState& s) {
 }
 
 void Finish(const std::shared_ptr<RoutineState>& sp);
+void WaitFor(RoutineState& waiter, const std::shared_ptr<RoutineState>& target);
 
 void Resume(const std::shared_ptr<RoutineState>& sp) {
     RoutineState& s = *sp;
@@ -102,10 +106,9 @@ void Finish(const std::shared_ptr<RoutineState>& sp) {
     if (auto h = std::exchange(s.handle, {})) h.destroy(); // runs the destructors of the routine's locals
     if (S().clearing) return;
     // Whoever waits on this routine goes on now, in the same stage.
-    auto& all = S().routines;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        std::shared_ptr<RoutineState> w = all[i];
-        if (w->finished || w->running || w->kind != kRoutine) continue;
+    for (const std::weak_ptr<RoutineState>& waiter : std::exchange(s.waiters, {})) {
+        const std::shared_ptr<RoutineState> w = waiter.lock();
+        if (!w || w->finished || w->running || w->kind != kRoutine) continue;
         if (w->target.lock().get() != &s) continue;
         if (HostOf(*w)) {
             Resume(w);
@@ -113,6 +116,11 @@ void Finish(const std::shared_ptr<RoutineState>& sp) {
             Finish(w);
         }
     }
+}
+
+void WaitFor(RoutineState& waiter, const std::shared_ptr<RoutineState>& target) {
+    waiter.target = target;
+    if (target) target->waiters.push_back(waiter.self);
 }
 
 void StopState(const std::shared_ptr<RoutineState>& sp) {
@@ -145,6 +153,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine) {
     auto sp = std::make_shared<RoutineState>();
     sp->handle = Take(routine);
     sp->hostId = host.id();
+    sp->self = sp;
     sp->handle.promise().state = sp.get();
     ++host.routineCount_;
     S().routines.push_back(sp);
@@ -319,7 +328,7 @@ bool Routine::Awaiter::await_suspend(std::coroutine_handle<>) {
         s.predicate = std::move(predicate);
         break;
     case kRoutine:
-        s.target = target;
+        WaitFor(s, target.lock());
         break;
     case kAsync:
         s.operationHold = std::move(operation);
@@ -335,7 +344,7 @@ bool Routine::Awaiter::await_suspend(std::coroutine_handle<>) {
         const auto started = RoutineScheduler::Lock(h);
         if (!started || started->finished) return false; // finished at once (or refused): go on
         s.kind = kRoutine;
-        s.target = started;
+        WaitFor(s, started);
         break;
     }
     default:

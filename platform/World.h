@@ -51,8 +51,10 @@ struct World {
     int buildTarget = 0; ///< scene being built: new objects go there
     int nextSceneHandle = 1;
 
-    // structure caches, rebuilt when `version` moves on
+    // structure caches, rebuilt when `version` moves on; `membership` moves on with every change
+    // but activation (what is in the world and in which order), so caches of order survive toggles
     std::uint64_t version = 1;
+    std::uint64_t membership = 1;
     std::uint64_t orderedVersion = 0;
     std::vector<GameObject*> ordered;
     std::uint64_t listsVersion = 0;
@@ -73,7 +75,11 @@ struct World {
     bool ticking = false;
 
     // ---- structure ----
-    void Changed() { ++version; }
+    void Changed() {
+        ++version;
+        ++membership;
+    }
+    void ActivityChanged() { ++version; }
     SceneData* FindScene(int handle);
     SceneData& KeptScene();
     SceneData& NewScene(std::string name, int buildIndex);
