@@ -110,6 +110,15 @@ TEST_F(Objects, FindsInHierarchyOrder) {
     EXPECT_EQ(a1.GetComponentInParent<GoldenCarrot>(), a.GetComponent<GoldenCarrot>());
     EXPECT_EQ(a.transform().Find("A2"), &a2.transform());
     EXPECT_EQ(b.transform().Find("Hidden"), &hidden.transform()); // inactive children too
+
+    // Showing and hiding keep the order of the answers.
+    hidden.SetActive(true);
+    a1.SetActive(false);
+    EXPECT_EQ(Names(Object::FindObjectsOfType<Carrot>()), (Strings{"A", "A2", "B", "Hidden"}));
+    EXPECT_EQ(Names(Object::FindObjectsOfType<Carrot>(true)), (Strings{"A", "A1", "A2", "B", "Hidden"}));
+    a.SetActive(false);
+    EXPECT_EQ(Names(Object::FindObjectsOfType<Carrot>()), (Strings{"B", "Hidden"}));
+    EXPECT_EQ(Names(GameObject::All()), (Strings{"A", "A1", "A2", "B", "Hidden"}));
 }
 
 TEST_F(Objects, TransformComposesThroughTheParentChain) {

@@ -229,6 +229,17 @@ TEST_F(Routines, AwaitingAnotherRoutine) {
     // Awaiting a routine that already ended goes straight on.
     (void)h.StartRoutine(h.AwaitHandle(forever));
     EXPECT_EQ(TakeCalls().size(), 1u);
+
+    // Two waiters on one routine both go on when it ends, in the order they began waiting.
+    other.gameObject().SetActive(true);
+    RoutineHandle shared = other.StartRoutine(other.Forever());
+    Host& second = MakeHost("Second");
+    (void)second.StartRoutine(second.AwaitHandle(shared));
+    (void)h.StartRoutine(h.AwaitHandle(shared));
+    Frames(1);
+    other.StopRoutine(shared);
+    const std::string at = std::to_string(engine::Time::frameCount());
+    EXPECT_EQ(TakeCalls(), (Strings{"other ended at frame " + at, "other ended at frame " + at}));
 }
 
 TEST_F(Routines, WaitUntilChecksOncePerFrameFromTheNextFrame) {
