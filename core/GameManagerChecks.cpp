@@ -356,7 +356,7 @@ engine::Routine GameManager::RollSleepTimes(std::function<void()> onEnd) {
     const Activity& activity = GetCurrentActivity();
     if (CameraManager* camera = Camera(*this)) {
         const CameraManager::LocationBorders& borders = camera->GetBorders(activity.location);
-        if (SceneData* registry = SceneData::GetScene(borders.sceneName); registry && registry->isActiveAndEnabled()) {
+        if (SceneData* registry = SceneData::GetScene(borders.sceneName)) {
             const engine::RoutineHandle pass = registry->StartRoutine(registry->SetTime());
             co_await pass;
         }
