@@ -468,6 +468,9 @@ class GameManager : public engine::Behaviour {
     void ShowVideo() { NextHour(); }
     /// The live object of the current activity; null until it has been made.
     engine::GameObject* CurrentActivityObject() const;
+    /// The table entry of an activity number; null outside the table.
+    Activity* TableEntry(int number);
+    const Activity* TableEntry(int number) const;
 
     // ---- travel (core/GameManagerTravel.cpp) ----
     /// Boards the blimp towards the next stop of the route and draws a blimp activity.

@@ -103,7 +103,14 @@ void GameManager::CheckTime() {
 }
 
 bool GameManager::ActivityOver() {
-    const Activity& current = GetCurrentActivity();
+    const int number = Live().currentActivity;
+    if (number < 0 || number >= activities.Length()) {
+        // A save from another table (or a damaged one): drawing anew is the only way back to play.
+        engine::Log::Error("The save's current activity " + std::to_string(number) + " is not in the activity table (" +
+                           std::to_string(activities.Length()) + " entries); it counts as over");
+        return true;
+    }
+    const Activity& current = activities[static_cast<std::size_t>(number)];
     if (current._activitiesTime < 0) return false;
 
     Save& save = Live();
@@ -116,10 +123,10 @@ bool GameManager::ActivityOver() {
 }
 
 void GameManager::NewActivity() {
-    GetCurrentActivity().onEndEvent.Invoke();
+    Save& save = Live();
+    if (Activity* ending = TableEntry(save.currentActivity)) ending->onEndEvent.Invoke();
     TalkedWith();
 
-    Save& save = Live();
     if (save.NextActivity >= 1) {
         int n = save.NextActivity;
         engine::Log::Info("Running queued activity: " + std::to_string(n));
@@ -139,10 +146,10 @@ void GameManager::NextActivity(int nextActivity) {
     Save& save = Live();
     const int queued = save.NextActivity;
     const int shownBefore = activityShows_;
-    const Activity& current = GetCurrentActivity();
+    const Activity* current = TableEntry(save.currentActivity);
 
-    if (current.carryOverTimeToNext && queued >= 0 && queued < activities.Length()) {
-        const int elapsed = WholeMinutesSince(save.activityStartTime) - current._activitiesTime;
+    if (current && current->carryOverTimeToNext && TableEntry(queued)) {
+        const int elapsed = WholeMinutesSince(save.activityStartTime) - current->_activitiesTime;
         Activity& next = activities[static_cast<std::size_t>(queued)];
         if (elapsed < next._activitiesTime) {
             const engine::DateTime start = save.activityStartTime;
@@ -178,8 +185,10 @@ void GameManager::RandomActivity() {
         return;
     }
     const engine::DateTime now = CurrentTime();
+    const Location location = Live().location;
+    const std::string_view name = engine::EnumName(location);
     engine::Log::Error("No activity to run at " + std::to_string(now.Hour()) + ":" + std::to_string(now.Minute()) + " at " +
-                       std::string(engine::EnumName(Live().location)));
+                       (name.empty() ? std::to_string(static_cast<int>(location)) : std::string(name)));
 }
 
 bool GameManager::CheckRequirement(const Activity& activity) const {
@@ -365,7 +374,8 @@ engine::Routine GameManager::RollSleepTimes(std::function<void()> onEnd) {
     if (engine::GameObject* live = GetCurrentActivity()._activities.Get()) {
         std::vector<engine::Ref<CubicleSleepTime>> own;
         for (CubicleSleepTime* sleepTime : live->GetComponentsInChildren<CubicleSleepTime>(true)) own.emplace_back(sleepTime);
-        co_await CubicleSleepTime::RollList(std::move(own));
+        // Their marks stay: a show earlier in this pass may have sent one of them away.
+        co_await CubicleSleepTime::RollList(std::move(own), false);
     }
 
     CubicleSleepTime::ReseedRandom();
@@ -401,9 +411,16 @@ SceneData* GameManager::GetSceneData(engine::Scene scene) const {
 }
 
 engine::GameObject* GameManager::CurrentActivityObject() const {
-    const int current = Live().currentActivity;
-    if (current < 0 || current >= activities.Length()) return nullptr;
-    return activities[static_cast<std::size_t>(current)]._activities.Get();
+    const Activity* current = TableEntry(Live().currentActivity);
+    return current ? current->_activities.Get() : nullptr;
+}
+
+GameManager::Activity* GameManager::TableEntry(int number) {
+    return number >= 0 && number < activities.Length() ? &activities[static_cast<std::size_t>(number)] : nullptr;
+}
+
+const GameManager::Activity* GameManager::TableEntry(int number) const {
+    return number >= 0 && number < activities.Length() ? &activities[static_cast<std::size_t>(number)] : nullptr;
 }
 
 int GameManager::MinutesLeftInActivity(bool total) {

@@ -3,6 +3,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Statics.h"
 #include "story/DialogueManager.h"
+#include "ui/UIPage.h"
 #include "ui/UIWorldItem.h"
 #include "world/SceneData.h"
 
@@ -31,6 +32,14 @@ bool UIController::UIActive() const {
 void UIController::UIUpdate() {
     ++uiUpdates;
     if (SceneData* location = SceneData::currentScene.Get()) location->UpdateUI();
+}
+
+void UIController::LateUIUpdate() {
+    ++lateUiUpdates;
+    if (SceneData* location = SceneData::currentScene.Get()) {
+        for (const engine::Ref<UIPage>& page : location->extraPages)
+            if (UIPage* shown = page.Get()) shown->LateUIUpdate();
+    }
 }
 
 void UIController::TurnOffPages(bool instant, bool onFocus) {

@@ -66,8 +66,8 @@ class UIController : public engine::Behaviour {
     bool UIActive() const;
     /// Every page's per-frame step, then the current location registry's; the game manager drives it.
     void UIUpdate();
-    /// Every page's after-frame step.
-    void LateUIUpdate() { ++lateUiUpdates; }
+    /// Every page's after-frame step, then the current location's pages'.
+    void LateUIUpdate();
     /// Closes the pages (at once when instant; on a resume only those marked to close on focus).
     void TurnOffPages(bool instant, bool onFocus);
 

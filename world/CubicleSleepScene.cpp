@@ -4,6 +4,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "world/SceneData.h"
+#include "world/SubsceneData.h"
 #include "world/SleepTimeModifier.h"
 
 NIBU_COMPONENT(CubicleSleepScene);
@@ -11,15 +12,18 @@ NIBU_COMPONENT(CubicleSleepScene);
 namespace {
 
 /// Clears the loading mark however the load routine ends: a routine stopped with its host would
-/// otherwise leave every later show returning at once.
+/// otherwise leave every later show returning at once. The routine runs on the game manager, so the
+/// sleep scene itself may be gone by then (its own scene unloaded meanwhile).
 struct LoadingMark {
-    explicit LoadingMark(bool& mark) : mark_(mark) { mark_ = true; }
-    ~LoadingMark() { mark_ = false; }
+    explicit LoadingMark(CubicleSleepScene& owner) : owner_(&owner) { owner.loadingScene = true; }
+    ~LoadingMark() {
+        if (CubicleSleepScene* owner = owner_.Get()) owner->loadingScene = false;
+    }
     LoadingMark(const LoadingMark&) = delete;
     LoadingMark& operator=(const LoadingMark&) = delete;
 
   private:
-    bool& mark_;
+    engine::Ref<CubicleSleepScene> owner_;
 };
 
 } // namespace
@@ -28,7 +32,12 @@ engine::Routine CubicleSleepScene::Active() {
     engine::Log::Info("loading" + name());
     const engine::Scene loaded = engine::SceneManager::GetSceneByName(sceneName);
     if (loaded.isLoaded()) {
-        if (GameManager* gm = GameManager::instance)
+        if (!dynamic_cast<SubsceneData*>(SceneData::GetScene(loaded))) {
+            // Handed over, such a scene would start a whole sleep-time pass, which rolls this sleep
+            // scene again and hands it over again, without end.
+            engine::Log::Error("CubicleSleepScene '" + gameObject().Path() + "': '" + sceneName +
+                               "' has no SubsceneData registry on a root object; it is not registered again");
+        } else if (GameManager* gm = GameManager::instance)
             gm->OnLoadedExtraScene(loaded, engine::LoadSceneMode::Additive);
         else
             engine::Log::Warning("CubicleSleepScene '" + gameObject().Path() + "': '" + sceneName +
@@ -45,7 +54,7 @@ engine::Routine CubicleSleepScene::Inactive() {
 }
 
 engine::Routine CubicleSleepScene::LoadScene() {
-    const LoadingMark mark(loadingScene);
+    const LoadingMark mark(*this);
     async = engine::SceneManager::LoadSceneAsync(sceneName, engine::LoadSceneMode::Additive);
     // Held by value: an unload started meanwhile replaces the member.
     const std::shared_ptr<engine::AsyncOperation> operation = async;

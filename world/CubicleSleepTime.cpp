@@ -65,8 +65,8 @@ void CubicleSleepTime::ResetRoll(std::span<const engine::Ref<CubicleSleepTime>> 
         if (CubicleSleepTime* s = sleepTime.Get()) s->alreadyRolled = false;
 }
 
-engine::Routine CubicleSleepTime::RollList(std::vector<engine::Ref<CubicleSleepTime>> sleepTimes) {
-    ResetRoll(sleepTimes);
+engine::Routine CubicleSleepTime::RollList(std::vector<engine::Ref<CubicleSleepTime>> sleepTimes, bool resetMarks) {
+    if (resetMarks) ResetRoll(sleepTimes);
     for (std::size_t i = 0; i < sleepTimes.size(); ++i) {
         CubicleSleepTime* sleepTime = sleepTimes[i].Get();
         if (!sleepTime) continue;

@@ -139,10 +139,11 @@ class CubicleSleepTime : public engine::Behaviour {
     virtual engine::Routine Inactive();
     virtual engine::Routine RollSleep();
 
-    /// One pass over a list, in order: clears the marks, then for each index seeds the generator
-    /// and awaits that object's roll. Start it on the host of the pass (the game manager); dead
-    /// entries are skipped but keep their index. The caller re-randomises afterwards (ReseedRandom).
-    static engine::Routine RollList(std::vector<engine::Ref<CubicleSleepTime>> sleepTimes);
+    /// One pass over a list, in order: clears the marks (unless `resetMarks` is false), then for
+    /// each index seeds the generator and awaits that object's roll. Start it on the host of the
+    /// pass (the game manager); dead entries are skipped but keep their index. The caller
+    /// re-randomises afterwards (ReseedRandom).
+    static engine::Routine RollList(std::vector<engine::Ref<CubicleSleepTime>> sleepTimes, bool resetMarks = true);
     /// Re-seeds the global generator from a fresh GUID's hash, after a pass.
     static void ReseedRandom();
     /// Clears alreadyRolled on every element (null entries skipped).

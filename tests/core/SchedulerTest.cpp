@@ -453,6 +453,20 @@ TEST_F(SchedulerTest, NoEligibleActivityKeepsTheOverOneAndLogsTheClockAndLocatio
     EXPECT_EQ(events_, (std::vector<std::string>{"end 5", "end 5"}));
 }
 
+TEST_F(SchedulerTest, AStoredActivityOutsideTheTableIsOverAndGivesWayToADraw) {
+    GameManager& g = Build([](GameManager& built) { MakeDrawable(built.activities[7]); });
+    for (const int stored : {99999, -3}) {
+        SCOPED_TRACE(stored);
+        SaveManager::save.currentActivity = stored;
+        SaveManager::save.NextActivity = 0;
+        engine::LogCapture log;
+        g.RunChecks();
+        EXPECT_EQ(SaveManager::save.currentActivity, 7);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The save's current activity " + std::to_string(stored) +
+                                                              " is not in the activity table (261 entries)"));
+    }
+}
+
 TEST_F(SchedulerTest, DrawTakesOnlyRollableEligibleEntriesAndLeavesTheGlobalGeneratorAlone) {
     GameManager& g = Build([](GameManager& built) {
         for (int n : {3, 4, 9}) {
@@ -882,7 +896,8 @@ TEST_F(SchedulerTest, SceneLoadRollsOwnThenRegistryThenActivitySleepTimesEachSee
         registry->sleepTimes = {Probe(name + "0", Interval::MINUTE, &root), Probe(name + "1", Interval::HOUR, &root)};
     });
     At(2026, 6, 15, 21, 47);
-    GameManager& g = Build([](GameManager& built) {
+    CubicleSleepTime* tent = nullptr;
+    GameManager& g = Build([&tent](GameManager& built) {
         engine::GameObject& beds = engine::GameObject::Create("Beds");
         built.sleepTimes = {Probe("Own0", Interval::HOUR, &beds), Probe("Own1", Interval::DAY, &beds)};
         built.activities[2].location = SubLocation::GreatCity_CityHub;
@@ -891,7 +906,7 @@ TEST_F(SchedulerTest, SceneLoadRollsOwnThenRegistryThenActivitySleepTimesEachSee
         engine::GameObject& live = engine::GameObject::Create("Camping");
         live.SetActive(false);
         camp._activities = &live;
-        Probe("Tent", Interval::QUARTERHOUR, &live);
+        tent = Probe("Tent", Interval::QUARTERHOUR, &live);
         engine::GameObject* shed = &Probe("Shed", Interval::MINUTE, &live, false)->gameObject();
         Probe("ShedCat", Interval::HALFHOUR, shed);
         Probe("Fire", Interval::HALFHOUR, &live);
@@ -904,6 +919,7 @@ TEST_F(SchedulerTest, SceneLoadRollsOwnThenRegistryThenActivitySleepTimesEachSee
     ASSERT_TRUE(engine::SceneManager::IsSceneLoaded(kCityScene));
     Rolls().clear();
     g.sleepTimes[0].Get()->alreadyRolled = true;
+    tent->alreadyRolled = true;
 
     g.SetActivity(1, true, true);
     EXPECT_EQ(fade().status, Blackout::FadeStatus::Black);
@@ -926,6 +942,7 @@ TEST_F(SchedulerTest, SceneLoadRollsOwnThenRegistryThenActivitySleepTimesEachSee
         EXPECT_EQ(Rolls()[i].state, Seeded(expected[i].interval, expected[i].index));
     }
     EXPECT_FALSE(Rolls()[0].alreadyRolled) << "the marks of the manager's own are cleared first";
+    EXPECT_TRUE(Rolls()[4].alreadyRolled) << "the marks of the activity's own are kept";
     EXPECT_NE(engine::Random::State(), Rolls().back().state) << "re-randomised after the pass";
     EXPECT_EQ(fade().status, Blackout::FadeStatus::White) << "the pass of a scene load fades in";
 }

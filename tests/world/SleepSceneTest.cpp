@@ -145,6 +145,38 @@ TEST_F(SleepSceneTest, AShowWhileItsLoadRunsReturnsAtOnce) {
     EXPECT_FALSE(other.loadingScene);
 }
 
+TEST_F(SleepSceneTest, ALoadOutlivesItsSleepSceneGoneMeanwhile) {
+    MakeVillage();
+    CubicleSleepScene& doomed = *GameObject::Create("Doomed", &village_->gameObject()).AddComponent<CubicleSleepScene>();
+    doomed.sceneName = "Plain";
+    // Hosted elsewhere, as the rolls are, so the load goes on after its sleep scene is destroyed.
+    const engine::RoutineHandle load = village_->StartRoutine(doomed.LoadScene());
+    ASSERT_TRUE(load.IsRunning());
+    engine::Object::DestroyImmediate(&doomed.gameObject());
+    for (int i = 0; i < 50 && load.IsRunning(); ++i)
+        Frames(1);
+    EXPECT_FALSE(load.IsRunning());
+    EXPECT_TRUE(engine::SceneManager::IsSceneLoaded("Plain"));
+}
+
+TEST_F(SleepSceneTest, ALoadedSceneWithoutASubsceneRegistryIsNotHandedOverAgain) {
+    MakeManager(1);
+    MakeVillage();
+    CubicleSleepScene& plain = *GameObject::Create("Plain", &village_->gameObject()).AddComponent<CubicleSleepScene>();
+    plain.sceneName = "Plain";
+    engine::SceneManager::LoadSceneAsync("Plain", engine::LoadSceneMode::Additive);
+    for (int i = 0; i < 50 && !engine::SceneManager::IsSceneLoaded("Plain"); ++i)
+        Frames(1);
+    ASSERT_TRUE(engine::SceneManager::IsSceneLoaded("Plain"));
+    const bool startedBefore = GameManager::instance->gameInit;
+
+    engine::LogCapture log;
+    const engine::RoutineHandle show = plain.StartRoutine(plain.Active());
+    EXPECT_FALSE(show.IsRunning());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'Plain' has no SubsceneData registry"));
+    EXPECT_EQ(GameManager::instance->gameInit, startedBefore) << "no pass of the whole world was started";
+}
+
 TEST_F(SleepSceneTest, RolledAwayLeavesTheRegistryBeforeTheSceneUnloads) {
     MakeManager(1);
     CubicleSleepScene& sleep = MakeVillage();
