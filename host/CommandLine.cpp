@@ -123,7 +123,9 @@ Options:
   --scene NAME          start scene (default: the first of the build list)
   --clock DATETIME      device clock start, local time, e.g. 2026-12-27T08:30:00 (default: now)
   --tz ZONE             time zone, as TZ (default: the system's)
-  --seed N              seed of the engine's random generator and of the shuffle generator
+  --seed N              seed of the engine's random generator, of the shuffle generator and of
+                        fresh GUIDs (which re-seed the generator after every sleep-time pass), so
+                        a run repeats exactly
 
 Script verbs (one a line; # starts a comment; "double quotes" hold a word with blanks):
   frames N              run N frames of 1/60 s
@@ -137,7 +139,9 @@ Script verbs (one a line; # starts a comment; "double quotes" hold a word with b
   key back | key home   press a key
   pause | resume        the application goes to the background / comes back
   quit                  the application quits; the script stops
-  screen                print what is shown
+  screen                print what is shown: the scenes, the world objects, the UI pages, then
+                        the game: location, activity, queued activity, day or night, and every
+                        sleep-time object of the loaded scenes, shown or away
   get EXPR              print EXPR = VALUE
   set EXPR VALUE        change reflected state
   expect EXPR OP VALUE  OP is == != < <= > >= contains; numbers compare as numbers, else as text
@@ -149,6 +153,13 @@ Script verbs (one a line; # starts a comment; "double quotes" hold a word with b
   sdk ... | store ...   answers of the publisher SDK and the app store (not part of this build yet)
 
 The engine's log is printed as it comes, a line an entry: [info] ..., [warning] ..., [error] ....
+The event log: after every frame and every command the host looks at the game and prints a line
+for each change since it last looked (the first look, at the start, prints the starting state):
+  [event] activity 12 -> 40 NAME        the current activity (Save.currentActivity) changed
+  [event] location City -> Yukiyama     Save.location changed
+  [event] cycle Day -> Night            day or night changed
+  [event] roll PATH: shown | away       a sleep-time object (CubicleSleepTime) was shown or sent
+                                        away (its object's own active flag), or it appeared
 A script starts after the start scene's loading frame (frame 1, of no length). A tap takes effect
 over the next two frames: run frames after it.
 

@@ -1,11 +1,17 @@
 #include "host/GameRoots.h"
 
+#include "core/GameManager.h"
 #include "core/SaveManager.h"
-#include "host/Host.h"
+#include "platform/GameObject.h"
+#include "platform/Reflect.h"
+#include "world/CubicleSleepTime.h"
 
 #include <charconv>
+#include <cstdint>
 #include <functional>
+#include <sstream>
 #include <string_view>
+#include <unordered_map>
 
 namespace host {
 
@@ -15,6 +21,95 @@ std::map<std::string, Root> GameRoots() {
     // after it, so the root never reports "no record".
     roots["save"] = RecordRoot<GameManager::Save>("save", [] { return &SaveManager::save; });
     return roots;
+}
+
+namespace {
+
+std::string ActivityText(const GameManager& gm, int number) {
+    if (number < 0 || number >= gm.activities.Length()) return std::to_string(number) + " (not in the activity table)";
+    return std::to_string(number) + " " + gm.activities[static_cast<std::size_t>(number)].activityName;
+}
+
+const char* ShownText(const CubicleSleepTime& sleepTime) {
+    return sleepTime.gameObject().activeSelf() ? "shown" : "away";
+}
+
+std::string GameSection() {
+    const GameManager* gm = GameManager::instance;
+    if (!gm) return {};
+    const GameManager::Save& save = SaveManager::save;
+    std::ostringstream s;
+    s << "  location: " << engine::EnumName(save.location) << "\n";
+    s << "  activity: " << ActivityText(*gm, save.currentActivity) << "\n";
+    s << "  queued: " << (save.NextActivity > 0 ? ActivityText(*gm, save.NextActivity) : std::string("none")) << "\n";
+    s << "  cycle: " << engine::EnumName(gm->_cycle) << "\n";
+    return s.str();
+}
+
+std::string SleepTimesSection() {
+    const std::vector<CubicleSleepTime*> all = engine::Object::FindObjectsOfType<CubicleSleepTime>(true);
+    if (all.empty()) return GameManager::instance ? "  (none)\n" : std::string();
+    std::ostringstream s;
+    for (const CubicleSleepTime* sleepTime : all)
+        s << "  " << sleepTime->gameObject().Path() << ": " << ShownText(*sleepTime) << "\n";
+    return s.str();
+}
+
+// What the last look saw. A game manager that comes (or comes back) starts its lines afresh.
+class GameWatch {
+  public:
+    void operator()(std::vector<std::string>& lines) {
+        if (const GameManager* gm = GameManager::instance) {
+            const GameManager::Save& save = SaveManager::save;
+            if (!haveGame_ || save.currentActivity != activity_) {
+                lines.push_back("activity " + (haveGame_ ? std::to_string(activity_) + " -> " : std::string()) +
+                                ActivityText(*gm, save.currentActivity));
+            }
+            if (!haveGame_ || save.location != location_) {
+                lines.push_back("location " + (haveGame_ ? std::string(engine::EnumName(location_)) + " -> " : std::string()) +
+                                std::string(engine::EnumName(save.location)));
+            }
+            if (!haveGame_ || gm->_cycle != cycle_) {
+                lines.push_back("cycle " + (haveGame_ ? std::string(engine::EnumName(cycle_)) + " -> " : std::string()) +
+                                std::string(engine::EnumName(gm->_cycle)));
+            }
+            haveGame_ = true;
+            activity_ = save.currentActivity;
+            location_ = save.location;
+            cycle_ = gm->_cycle;
+        } else {
+            haveGame_ = false;
+        }
+
+        // Rebuilt every look, so objects that are gone are forgotten.
+        std::unordered_map<std::int64_t, bool> now;
+        for (const CubicleSleepTime* sleepTime : engine::Object::FindObjectsOfType<CubicleSleepTime>(true)) {
+            const bool shown = sleepTime->gameObject().activeSelf();
+            const std::int64_t id = sleepTime->InstanceId();
+            const auto before = shown_.find(id);
+            if (before == shown_.end() || before->second != shown)
+                lines.push_back("roll " + sleepTime->gameObject().Path() + ": " + ShownText(*sleepTime));
+            now.emplace(id, shown);
+        }
+        shown_ = std::move(now);
+    }
+
+  private:
+    bool haveGame_ = false;
+    int activity_ = 0;
+    GameManager::Location location_ = GameManager::Location::MushroomVillage;
+    GameManager::Cycle cycle_ = GameManager::Cycle::Day;
+    std::unordered_map<std::int64_t, bool> shown_;
+};
+
+} // namespace
+
+std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
+    return {{"game", GameSection}, {"sleep times", SleepTimesSection}};
+}
+
+std::vector<std::pair<std::string, EventSource>> GameEventSources() {
+    return {{"game", [] { return EventWatch(GameWatch()); }}};
 }
 
 namespace {
@@ -34,13 +129,27 @@ bool ParseInt(const std::string& text, int& out, std::string& error) {
 
 const std::vector<StaticCall>& StaticCalls() {
     static const std::vector<StaticCall> calls = {
-        {"SaveManager", "SaveSleep", true, [](const std::string& a, std::string&) { SaveManager::SaveSleep(a); return true; }},
-        {"SaveManager", "RemoveSleep", true, [](const std::string& a, std::string&) { SaveManager::RemoveSleep(a); return true; }},
+        {"SaveManager", "SaveSleep", true,
+         [](const std::string& a, std::string&) {
+             SaveManager::SaveSleep(a);
+             return true;
+         }},
+        {"SaveManager", "RemoveSleep", true,
+         [](const std::string& a, std::string&) {
+             SaveManager::RemoveSleep(a);
+             return true;
+         }},
         {"SaveManager", "AddInventoryItem", true,
-         [](const std::string& a, std::string&) { SaveManager::AddInventoryItem(std::string_view(a)); return true; }},
+         [](const std::string& a, std::string&) {
+             SaveManager::AddInventoryItem(std::string_view(a));
+             return true;
+         }},
         // One at a time: a script line carries one argument.
         {"SaveManager", "RemoveInventoryItem", true,
-         [](const std::string& a, std::string&) { SaveManager::RemoveInventoryItem(std::string_view(a), 1); return true; }},
+         [](const std::string& a, std::string&) {
+             SaveManager::RemoveInventoryItem(std::string_view(a), 1);
+             return true;
+         }},
         {"SaveManager", "SaveGacha", true,
          [](const std::string& a, std::string& error) {
              int n = 0;
@@ -48,7 +157,11 @@ const std::vector<StaticCall>& StaticCalls() {
              SaveManager::SaveGacha(n);
              return true;
          }},
-        {"SaveManager", "SaveGame", false, [](const std::string&, std::string&) { SaveManager::SaveGame(false); return true; }},
+        {"SaveManager", "SaveGame", false,
+         [](const std::string&, std::string&) {
+             SaveManager::SaveGame(false);
+             return true;
+         }},
     };
     return calls;
 }

@@ -26,6 +26,22 @@ std::map<std::string, Root>& Roots() {
     return roots;
 }
 
+std::vector<std::pair<std::string, ScreenSection>>& Sections() {
+    static std::vector<std::pair<std::string, ScreenSection>> sections;
+    return sections;
+}
+
+std::map<std::string, EventSource>& EventSources() {
+    static std::map<std::string, EventSource> sources;
+    return sources;
+}
+
+bool HasSection(const std::string& name) {
+    for (const auto& [n, section] : Sections())
+        if (n == name) return true;
+    return false;
+}
+
 // A value as a failure message shows it: quoted unless it is one plain word or number, so blanks,
 // emptiness and punctuation cannot blur where it ends.
 std::string Shown(const std::string& v) {
@@ -63,6 +79,28 @@ void Host::UnregisterRoot(const std::string& name) {
 }
 bool Host::HasRoot(const std::string& name) {
     return Roots().count(name) != 0;
+}
+
+void Host::RegisterScreenSection(const std::string& name, ScreenSection section) {
+    for (auto& [n, existing] : Sections()) {
+        if (n != name) continue;
+        existing = std::move(section);
+        return;
+    }
+    Sections().emplace_back(name, std::move(section));
+}
+void Host::UnregisterScreenSection(const std::string& name) {
+    std::erase_if(Sections(), [&](const auto& entry) { return entry.first == name; });
+}
+const std::vector<std::pair<std::string, ScreenSection>>& Host::ScreenSections() {
+    return Sections();
+}
+
+void Host::RegisterEventSource(const std::string& name, EventSource source) {
+    EventSources()[name] = std::move(source);
+}
+void Host::UnregisterEventSource(const std::string& name) {
+    EventSources().erase(name);
 }
 
 Host::Host(Options options, std::ostream& out) : options_(std::move(options)), out_(out) {
@@ -109,7 +147,24 @@ int Host::Start() {
     }
     framesRun_ = 0;
     ticksAdvanced_ = 0;
+    // Made once the start scene is up, so the first lines tell the state the script starts from.
+    watches_.clear();
+    for (const auto& [name, source] : EventSources())
+        if (source) watches_.push_back(source());
+    PollEvents();
     return kExitOk;
+}
+
+void Host::PollEvents() {
+    bool printed = false;
+    for (const EventWatch& watch : watches_) {
+        eventLines_.clear();
+        if (watch) watch(eventLines_);
+        for (const std::string& line : eventLines_)
+            out_ << "[event] " << line << "\n";
+        printed = printed || !eventLines_.empty();
+    }
+    if (printed) out_.flush();
 }
 
 void Host::Finish() {
@@ -129,6 +184,7 @@ void Host::RunFrames(long long count) {
         engine::Clock::Advance(engine::TimeSpan::FromTicks(target - ticksAdvanced_));
         ticksAdvanced_ = target;
         TickEngine(kScriptFrameSeconds);
+        PollEvents();
         if (GameAskedToQuit()) {
             out_ << "nibu: the game quit at frame " << CurrentFrame() << "\n";
             Quit();
@@ -165,6 +221,12 @@ void Host::RegisterBuiltinRoots() {
     for (auto& [name, root] : BuiltinRoots()) {
         if (!HasRoot(name)) RegisterRoot(name, std::move(root));
     }
+    for (auto& [name, section] : BuiltinScreenSections()) {
+        if (!HasSection(name)) RegisterScreenSection(name, std::move(section));
+    }
+    for (auto& [name, source] : BuiltinEventSources()) {
+        if (!EventSources().count(name)) RegisterEventSource(name, std::move(source));
+    }
 }
 
 std::string Host::ScreenText() {
@@ -189,7 +251,14 @@ Eval Host::Set(const Expr& expr, std::string_view value) {
     return it->second.set(expr, value);
 }
 
-Outcome Host::Execute(const Command& c) {
+Outcome Host::Execute(const Command& command) {
+    const Outcome outcome = RunCommand(command);
+    // A command may change the game without a frame (resume runs the checks at once).
+    if (started_) PollEvents();
+    return outcome;
+}
+
+Outcome Host::RunCommand(const Command& c) {
     auto fail = [&](const std::string& message) {
         PrintError(c.line, message);
         return Outcome::ScriptError;
@@ -378,6 +447,7 @@ int Host::Play(int inputFd) {
             next += frame;
             if (next < now) next = now + frame;
             TickEngine(dt);
+            PollEvents();
             if (holdFrames_ > 0 && --holdFrames_ == 0) {
                 out_ << "> ";
                 out_.flush();

@@ -8,6 +8,8 @@
 // Expression roots are pluggable: a subsystem that owns reflected state registers a root
 // (`Host::RegisterRoot("save", RecordRoot<Save>("save", [] { return &SaveManager::save; }))`),
 // and `get save.items[2].name` reads through it. The game's own roots live in host/GameRoots.cpp.
+// The same goes for the parts of `screen` after the host's own (RegisterScreenSection) and for the
+// event log (RegisterEventSource): the host prints what the game contributes without knowing it.
 
 #include "host/CommandLine.h"
 #include "host/Reflected.h"
@@ -19,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -54,6 +57,16 @@ template <engine::Reflected T> Root RecordRoot(std::string name, std::function<T
     return root;
 }
 
+/// A part of `screen` after the host's own: its lines, each indented by two blanks and ending in a
+/// newline. An empty answer leaves the section out (nothing of that kind is loaded right now).
+using ScreenSection = std::function<std::string()>;
+
+/// Notes what changed since it was last called, one short line a change, without the "[event] "
+/// the host puts before each ("activity 12 -> 40 Sleeping"). Its first call reports what it finds.
+using EventWatch = std::function<void(std::vector<std::string>& lines)>;
+/// Makes a fresh watch for each host that starts, so one run's state never leaks into the next.
+using EventSource = std::function<EventWatch()>;
+
 /// What running a command did.
 enum class Outcome {
     Continue,
@@ -74,6 +87,18 @@ class Host {
     static void RegisterRoot(const std::string& name, Root root);
     static void UnregisterRoot(const std::string& name);
     static bool HasRoot(const std::string& name);
+
+    /// Adds or replaces a section of `screen` (sections print in the order they were first added,
+    /// after the host's own); the game's are added only where none of that name is registered.
+    static void RegisterScreenSection(const std::string& name, ScreenSection section);
+    static void UnregisterScreenSection(const std::string& name);
+    /// The sections in print order.
+    static const std::vector<std::pair<std::string, ScreenSection>>& ScreenSections();
+
+    /// Adds or replaces a source of the event log. A host makes its watches when it starts and
+    /// asks them after every frame and every command; each line is printed as "[event] LINE".
+    static void RegisterEventSource(const std::string& name, EventSource source);
+    static void UnregisterEventSource(const std::string& name);
 
     /// `out` receives everything the program prints: answers, the screen, the log, failures.
     Host(Options options, std::ostream& out);
@@ -98,6 +123,9 @@ class Host {
 
     /// Runs one parsed command (both modes). Failures are printed, named by script and line.
     Outcome Execute(const Command& command);
+    /// Asks every event watch what changed and prints it. The host does this after every frame and
+    /// every command; a test driving the engine itself may call it too.
+    void PollEvents();
     /// Evaluates an expression through its root.
     Eval Get(const Expr& expr);
     Eval Set(const Expr& expr, std::string_view value);
@@ -113,6 +141,7 @@ class Host {
   private:
     void PrintError(int line, const std::string& message);
     void RegisterBuiltinRoots();
+    Outcome RunCommand(const Command& command);
     Outcome MoveClock(const ClockMove& move, int line);
     void Quit();
 
@@ -125,9 +154,11 @@ class Host {
     bool quit_ = false;
     int passed_ = 0;
     int failed_ = 0;
-    long long framesRun_ = 0;     ///< frames run by RunFrames since Start
-    long long ticksAdvanced_ = 0; ///< clock ticks advanced by RunFrames since Start
-    long long holdFrames_ = 0;    ///< play: frames to let pass before the next prompt line runs
+    long long framesRun_ = 0;         ///< frames run by RunFrames since Start
+    long long ticksAdvanced_ = 0;     ///< clock ticks advanced by RunFrames since Start
+    long long holdFrames_ = 0;        ///< play: frames to let pass before the next prompt line runs
+    std::vector<EventWatch> watches_; ///< made at Start, one per event source
+    std::vector<std::string> eventLines_;
 };
 
 /// The whole program: parses the command line, runs, returns the exit status. Standard input of

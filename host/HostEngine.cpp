@@ -11,6 +11,7 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Guid.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics2D.h"
@@ -83,6 +84,9 @@ bool SetUpDevice(const Options& options, bool interactive, std::string& error) {
         engine::Random::InitState(*options.seed);
         engine::ShuffleRandom::SetShared(*options.seed);
     }
+    // The re-seeds after each sleep-time pass come from fresh GUIDs: a seeded run replays them too.
+    engine::Guid::SetReplaySeed(options.seed ? std::optional<std::uint64_t>(static_cast<std::uint32_t>(*options.seed))
+                                             : std::nullopt);
 
     // The device clock starts at --clock (local time) or now. Scripts move it only by frames and
     // the clock verb; play keeps real time running from there.
@@ -388,6 +392,10 @@ std::string RenderScreen() {
     if (!any) s << "  (none)\n";
     s << "pages:\n";
     ListPages(s);
+    for (const auto& [name, section] : Host::ScreenSections()) {
+        const std::string text = section ? section() : std::string();
+        if (!text.empty()) s << name << ":\n" << text;
+    }
     return s.str();
 }
 
@@ -675,6 +683,14 @@ std::map<std::string, Root> BuiltinRoots() {
     };
     roots["screen"] = screen;
     return roots;
+}
+
+std::vector<std::pair<std::string, ScreenSection>> BuiltinScreenSections() {
+    return GameScreenSections();
+}
+
+std::vector<std::pair<std::string, EventSource>> BuiltinEventSources() {
+    return GameEventSources();
 }
 
 } // namespace host

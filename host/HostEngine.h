@@ -4,17 +4,16 @@
 // roots. Host.cpp holds the script and prompt logic on top.
 
 #include "host/CommandLine.h"
+#include "host/Host.h"
 #include "host/Script.h"
 
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
-
-class Host;
-struct Root;
 
 /// Resets the engine, then sets up the device (data folder, screen), preferences, the clock (manual
 /// for scripts, system time plus an offset for play), the time zone and the random seeds.
@@ -49,5 +48,8 @@ std::string RenderScreen();
 
 /// The host's own roots (pref, object, component, time, clock, screen) and the game's (save).
 std::map<std::string, Root> BuiltinRoots();
+/// The game's sections of `screen` and sources of the event log, in print order.
+std::vector<std::pair<std::string, ScreenSection>> BuiltinScreenSections();
+std::vector<std::pair<std::string, EventSource>> BuiltinEventSources();
 
 } // namespace host

@@ -1,0 +1,135 @@
+// The parts of `screen` and the event log that subsystems contribute: sections print after the
+// host's own in the order they were added, an empty section is left out, each host gets fresh
+// event watches, and the game's sleep-time section and roll lines follow objects' own active flags
+// on a scene with no game manager.
+
+#include "host/Host.h"
+#include "platform/Engine.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kProject = R"({"scenes": ["Yard"], "tags": ["MainCamera"], "layers": {"8": "World"}})";
+// Two sleep-time objects, one of them away from the start, under a parent that is itself hidden
+// later: shown/away follows the object's own flag, not the hierarchy.
+constexpr const char* kYard = R"({"objects": [
+  {"name": "World", "children": [
+    {"name": "Visitor", "components": [{"type": "CubicleSleepTime"}]},
+    {"name": "Cat", "active": false, "components": [{"type": "CubicleSleepTime", "fields": {"percentage": 50}}]}
+  ]}
+]})";
+
+class ScreenEvents : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("nibu-screen-events-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "content" / "scenes");
+        std::ofstream(root_ / "content" / "project.json") << kProject;
+        std::ofstream(root_ / "content" / "scenes" / "Yard.json") << kYard;
+        options_.mode = Mode::Run;
+        options_.contentDir = (root_ / "content").string();
+        options_.dataDir = (root_ / "data").string();
+        options_.clock = "2026-12-27T08:30:00";
+        options_.seed = 3;
+    }
+    void TearDown() override {
+        Host::UnregisterScreenSection("burrow");
+        Host::UnregisterScreenSection("quiet");
+        Host::UnregisterScreenSection("den");
+        Host::UnregisterEventSource("ticks");
+        engine::Engine::Reset();
+        fs::remove_all(root_);
+    }
+
+    int Run(std::string_view script) {
+        std::ostringstream out;
+        int status = 0;
+        {
+            Host host(options_, out);
+            status = host.RunScript(script, "test.nibu");
+        }
+        out_ = out.str();
+        return status;
+    }
+    bool Printed(std::string_view text) const { return out_.find(text) != std::string::npos; }
+
+    fs::path root_;
+    Options options_;
+    std::string out_;
+};
+
+TEST_F(ScreenEvents, SleepTimesAreListedByTheirOwnActiveFlagAndEachChangeIsLogged) {
+    const int status = Run(R"nibu(screen
+set object World/Cat active true
+set object World/Visitor active false
+frames 1
+set object World active false
+frames 1
+screen
+)nibu");
+    EXPECT_EQ(status, Host::kExitOk) << out_;
+    // The first look reports what it finds; no game manager, so no game lines.
+    EXPECT_TRUE(out_.starts_with("[event] roll World/Visitor: shown\n[event] roll World/Cat: away\n")) << out_;
+    EXPECT_FALSE(Printed("[event] activity")) << out_;
+    EXPECT_FALSE(Printed("\ngame:\n")) << out_;
+    EXPECT_TRUE(Printed("pages:\n  (none)\nsleep times:\n  World/Visitor: shown\n  World/Cat: away\n")) << out_;
+    // A change is noted by the command that made it, once.
+    EXPECT_TRUE(Printed("[event] roll World/Cat: shown\n[event] roll World/Visitor: away\n")) << out_;
+    EXPECT_EQ(out_.find("[event] roll World/Cat: shown"), out_.rfind("[event] roll World/Cat: shown")) << out_;
+    // Hiding the parent changes neither object's own flag: no line, and the list keeps them as they are.
+    EXPECT_TRUE(Printed("sleep times:\n  World/Visitor: away\n  World/Cat: shown\n")) << out_;
+    EXPECT_EQ(out_.find("[event] roll World/Visitor: shown"), out_.rfind("[event] roll World/Visitor: shown")) << out_;
+}
+
+TEST_F(ScreenEvents, PluggedSectionsPrintInOrderAfterTheHostsOwnAndEmptyOnesAreLeftOut) {
+    std::string burrow = "  rooms: 3\n";
+    Host::RegisterScreenSection("burrow", [&burrow] { return burrow; });
+    Host::RegisterScreenSection("quiet", [] { return std::string(); });
+    Host::RegisterScreenSection("den", [] { return std::string("  foxes: 0\n"); });
+    EXPECT_EQ(Run("screen\n"), Host::kExitOk) << out_;
+    const std::size_t pages = out_.find("pages:\n");
+    const std::size_t first = out_.find("burrow:\n  rooms: 3\n");
+    ASSERT_NE(first, std::string::npos) << out_;
+    EXPECT_LT(pages, first) << out_;
+    EXPECT_LT(first, out_.find("den:\n  foxes: 0\n")) << out_;
+    EXPECT_FALSE(Printed("quiet:")) << out_;
+
+    // Replacing keeps the place; an answer that changes shows up at the next screen.
+    Host::RegisterScreenSection("burrow", [&burrow] { return "  rooms: " + std::to_string(burrow.size()) + "\n"; });
+    burrow = "four";
+    EXPECT_EQ(Run("expect screen contains \"rooms: 4\"\n"), Host::kExitOk) << out_;
+    Host::UnregisterScreenSection("burrow");
+    EXPECT_EQ(Run("expect screen contains burrow\n"), Host::kExitFailed) << out_;
+}
+
+TEST_F(ScreenEvents, EveryHostGetsFreshWatchesAskedAfterEachFrameAndCommand) {
+    int made = 0;
+    Host::RegisterEventSource("ticks", [&made] {
+        ++made;
+        return EventWatch([calls = 0](std::vector<std::string>& lines) mutable {
+            if (++calls <= 3) lines.push_back("look " + std::to_string(calls));
+        });
+    });
+    // The start, then `frames 1` (one frame, then the command itself), then nothing more to say.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(Run("frames 1\nframes 1\n"), Host::kExitOk) << out_;
+        EXPECT_TRUE(Printed("[event] look 1\n")) << out_;
+        EXPECT_TRUE(Printed("[event] look 2\n[event] look 3\n")) << out_;
+        EXPECT_FALSE(Printed("look 4")) << out_;
+    }
+    EXPECT_EQ(made, 2);
+}
+
+} // namespace
+} // namespace host
