@@ -1,0 +1,169 @@
+// Thirty simulated days of the sample game at one check a minute: the device clock moves one minute,
+// the checks run (an activity that is over gives way to the next; otherwise the world is re-rolled
+// for the new time bucket), then a frame runs, and more until the routines the check started (scene
+// loads, sleep-time passes, fades) have finished. Prints the total and the time per check, and the same
+// loop without the checks (the clock moves and the same frames run) as the baseline of the ratio.
+// The whole program must stay under 10 s.
+
+#include "core/GameManager.h"
+#include "core/SaveManager.h"
+#include "host/Host.h"
+#include "platform/Clock.h"
+#include "platform/Engine.h"
+#include "platform/Routine.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDays = 30;
+constexpr int kChecks = kDays * 24 * 60;
+constexpr long long kTicksPerMinute = 60LL * 10'000'000;
+/// A check whose routines still run after this many frames is left to finish during later checks.
+constexpr int kMaxFramesPerCheck = 120;
+
+/// Counts what the host prints instead of keeping it: event lines by kind, and roll passes.
+class CountingBuf : public std::streambuf {
+  public:
+    long long activityChanges = 0;
+    long long rolls = 0;
+    long long passes = 0;
+    long long errors = 0;
+
+  protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) return 0;
+        if (c == '\n') {
+            Count();
+            line_.clear();
+        } else {
+            line_.push_back(static_cast<char>(c));
+        }
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        const std::string_view text(s, static_cast<std::size_t>(n));
+        std::size_t from = 0;
+        for (std::size_t nl; (nl = text.find('\n', from)) != std::string_view::npos; from = nl + 1) {
+            line_.append(text.substr(from, nl - from));
+            Count();
+            line_.clear();
+        }
+        line_.append(text.substr(from));
+        return n;
+    }
+
+  private:
+    void Count() {
+        if (line_.starts_with("[event] activity ") && line_.find(" -> ") != std::string::npos) ++activityChanges;
+        if (line_.starts_with("[event] roll ")) ++rolls;
+        if (line_ == "[info] Rolling sleep time!") ++passes;
+        if (line_.starts_with("[error] ")) {
+            if (errors < 5) std::fprintf(stderr, "%s\n", line_.c_str());
+            ++errors;
+        }
+    }
+    std::string line_;
+};
+
+host::Options MakeOptions(const fs::path& data) {
+    host::Options options;
+    options.mode = host::Mode::Run;
+    options.contentDir = NIBU_CONTENT_DIR;
+    options.dataDir = data.string();
+    options.scene = "NibuTrails";
+    options.clock = "2026-03-02T06:00:00";
+    options.timeZone = "UTC";
+    options.seed = 1234;
+    return options;
+}
+
+/// Starts a host on a new game past the tutorial, with the first location scene up.
+bool StartGame(host::Host& host) {
+    if (host.Start() != host::Host::kExitOk || !GameManager::instance) return false;
+    for (int i = 0; i < 600 && !GameManager::instance->gameInit; ++i)
+        host.RunFrames(1);
+    SaveManager::save.tutorialProgress = 5;
+    return GameManager::instance->gameInit;
+}
+
+/// One frame (the minute shown), then more until the routines running before `before` settle
+/// (the long-lived ones stay).
+int FramesUntilSettled(host::Host& host, std::size_t before) {
+    int frames = 0;
+    do {
+        host.RunFrames(1);
+        ++frames;
+    } while (frames < kMaxFramesPerCheck && engine::RunningRoutineCount() > before);
+    return frames;
+}
+
+double Seconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+} // namespace
+
+int main() {
+    const fs::path data = fs::temp_directory_path() / ("nibu-bench-timelapse-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+
+    std::vector<int> framesPerCheck;
+    framesPerCheck.reserve(kChecks);
+    CountingBuf counts;
+    double withChecks = 0;
+    long long frames = 0;
+    {
+        std::ostream out(&counts);
+        host::Host host(MakeOptions(data / "checks"), out);
+        if (!StartGame(host)) {
+            std::fprintf(stderr, "timelapse: the sample main scene did not start a game\n");
+            return 1;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kChecks; ++i) {
+            engine::Clock::Advance(engine::TimeSpan::FromTicks(kTicksPerMinute));
+            const std::size_t before = engine::RunningRoutineCount();
+            GameManager::instance->RunChecks();
+            const int n = FramesUntilSettled(host, before);
+            framesPerCheck.push_back(n);
+            frames += n;
+        }
+        withChecks = Seconds(start);
+    }
+
+    CountingBuf baselineCounts;
+    double baseline = 0;
+    {
+        std::ostream out(&baselineCounts);
+        host::Host host(MakeOptions(data / "baseline"), out);
+        if (!StartGame(host)) return 1;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kChecks; ++i) {
+            engine::Clock::Advance(engine::TimeSpan::FromTicks(kTicksPerMinute));
+            host.RunFrames(framesPerCheck[static_cast<std::size_t>(i)]);
+        }
+        baseline = Seconds(start);
+    }
+    engine::Engine::Reset();
+    fs::remove_all(data);
+
+    std::printf("timelapse: %d days, %d checks (one a simulated minute), %lld frames\n", kDays, kChecks, frames);
+    std::printf("  activity changes %lld, sleep-time passes %lld, shown/away changes %lld, errors logged %lld\n",
+                counts.activityChanges, counts.passes, counts.rolls, counts.errors);
+    std::printf("  with checks: %.3f s total, %.1f us per check\n", withChecks, withChecks * 1e6 / kChecks);
+    std::printf("  baseline (clock and the same frames, no checks): %.3f s total, %.1f us per minute\n", baseline,
+                baseline * 1e6 / kChecks);
+    std::printf("  ratio %.2f (the checks alone: %.1f us each)\n", baseline > 0 ? withChecks / baseline : 0.0,
+                (withChecks - baseline) * 1e6 / kChecks);
+    return 0;
+}
