@@ -125,7 +125,7 @@ Options:
   --tz ZONE             time zone, as TZ (default: the system's)
   --seed N              seed of the engine's random generator, of the shuffle generator and of
                         fresh GUIDs (which re-seed the generator after every sleep-time pass), so
-                        a run repeats exactly
+                        a script run with --clock too repeats exactly
 
 Script verbs (one a line; # starts a comment; "double quotes" hold a word with blanks):
   frames N              run N frames of 1/60 s
@@ -141,7 +141,8 @@ Script verbs (one a line; # starts a comment; "double quotes" hold a word with b
   quit                  the application quits; the script stops
   screen                print what is shown: the scenes, the world objects, the UI pages, then
                         the game: location, activity, queued activity, day or night, and every
-                        sleep-time object of the loaded scenes, shown or away
+                        sleep-time object of the loaded scenes, shown or away (shown: active
+                        in the hierarchy; a sleep scene: its subscene is loaded)
   get EXPR              print EXPR = VALUE
   set EXPR VALUE        change reflected state
   expect EXPR OP VALUE  OP is == != < <= > >= contains; numbers compare as numbers, else as text
@@ -159,7 +160,7 @@ for each change since it last looked (the first look, at the start, prints the s
   [event] location City -> Yukiyama     Save.location changed
   [event] cycle Day -> Night            day or night changed
   [event] roll PATH: shown | away       a sleep-time object (CubicleSleepTime) was shown or sent
-                                        away (its object's own active flag), or it appeared
+                                        away (as `screen` tells them), or it appeared
 A script starts after the start scene's loading frame (frame 1, of no length). A tap takes effect
 over the next two frames: run frames after it.
 

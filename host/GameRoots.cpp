@@ -4,6 +4,8 @@
 #include "core/SaveManager.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
+#include "platform/SceneManager.h"
+#include "world/CubicleSleepScene.h"
 #include "world/CubicleSleepTime.h"
 
 #include <charconv>
@@ -30,8 +32,23 @@ std::string ActivityText(const GameManager& gm, int number) {
     return std::to_string(number) + " " + gm.activities[static_cast<std::size_t>(number)].activityName;
 }
 
-const char* ShownText(const CubicleSleepTime& sleepTime) {
-    return sleepTime.gameObject().activeSelf() ? "shown" : "away";
+/// What the player sees: a sleep scene is shown while its subscene is loaded (its own object stays
+/// as it is); any other sleep time while its object is active in the hierarchy, so the visitors of
+/// a hidden activity or an away parent read as away.
+bool Shown(const CubicleSleepTime& sleepTime) {
+    if (const auto* scene = dynamic_cast<const CubicleSleepScene*>(&sleepTime))
+        return engine::SceneManager::IsSceneLoaded(scene->sceneName);
+    return sleepTime.gameObject().activeInHierarchy();
+}
+
+const char* ShownText(bool shown) {
+    return shown ? "shown" : "away";
+}
+
+/// The location's name, or its number when the record holds one the game does not know.
+std::string LocationText(GameManager::Location location) {
+    const std::string_view name = engine::EnumName(location);
+    return name.empty() ? std::to_string(static_cast<int>(location)) : std::string(name);
 }
 
 std::string GameSection() {
@@ -39,7 +56,7 @@ std::string GameSection() {
     if (!gm) return {};
     const GameManager::Save& save = SaveManager::save;
     std::ostringstream s;
-    s << "  location: " << engine::EnumName(save.location) << "\n";
+    s << "  location: " << LocationText(save.location) << "\n";
     s << "  activity: " << ActivityText(*gm, save.currentActivity) << "\n";
     s << "  queued: " << (save.NextActivity > 0 ? ActivityText(*gm, save.NextActivity) : std::string("none")) << "\n";
     s << "  cycle: " << engine::EnumName(gm->_cycle) << "\n";
@@ -51,7 +68,7 @@ std::string SleepTimesSection() {
     if (all.empty()) return GameManager::instance ? "  (none)\n" : std::string();
     std::ostringstream s;
     for (const CubicleSleepTime* sleepTime : all)
-        s << "  " << sleepTime->gameObject().Path() << ": " << ShownText(*sleepTime) << "\n";
+        s << "  " << sleepTime->gameObject().Path() << ": " << ShownText(Shown(*sleepTime)) << "\n";
     return s.str();
 }
 
@@ -66,8 +83,8 @@ class GameWatch {
                                 ActivityText(*gm, save.currentActivity));
             }
             if (!haveGame_ || save.location != location_) {
-                lines.push_back("location " + (haveGame_ ? std::string(engine::EnumName(location_)) + " -> " : std::string()) +
-                                std::string(engine::EnumName(save.location)));
+                lines.push_back("location " + (haveGame_ ? LocationText(location_) + " -> " : std::string()) +
+                                LocationText(save.location));
             }
             if (!haveGame_ || gm->_cycle != cycle_) {
                 lines.push_back("cycle " + (haveGame_ ? std::string(engine::EnumName(cycle_)) + " -> " : std::string()) +
@@ -84,11 +101,11 @@ class GameWatch {
         // Rebuilt every look, so objects that are gone are forgotten.
         std::unordered_map<std::int64_t, bool> now;
         for (const CubicleSleepTime* sleepTime : engine::Object::FindObjectsOfType<CubicleSleepTime>(true)) {
-            const bool shown = sleepTime->gameObject().activeSelf();
+            const bool shown = Shown(*sleepTime);
             const std::int64_t id = sleepTime->InstanceId();
             const auto before = shown_.find(id);
             if (before == shown_.end() || before->second != shown)
-                lines.push_back("roll " + sleepTime->gameObject().Path() + ": " + ShownText(*sleepTime));
+                lines.push_back("roll " + sleepTime->gameObject().Path() + ": " + ShownText(shown));
             now.emplace(id, shown);
         }
         shown_ = std::move(now);

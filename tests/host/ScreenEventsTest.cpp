@@ -1,16 +1,18 @@
 // The parts of `screen` and the event log that subsystems contribute: sections print after the
 // host's own in the order they were added, an empty section is left out, each host gets fresh
-// event watches, and the game's sleep-time section and roll lines follow objects' own active flags
-// on a scene with no game manager.
+// event watches, and the game's sleep-time section and roll lines follow what is shown (active in
+// the hierarchy) on a scene with no game manager.
 
 #include "host/Host.h"
 #include "platform/Engine.h"
+#include "platform/Time.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace host {
 namespace {
@@ -19,7 +21,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kProject = R"({"scenes": ["Yard"], "tags": ["MainCamera"], "layers": {"8": "World"}})";
 // Two sleep-time objects, one of them away from the start, under a parent that is itself hidden
-// later: shown/away follows the object's own flag, not the hierarchy.
+// later: then both read as away.
 constexpr const char* kYard = R"({"objects": [
   {"name": "World", "children": [
     {"name": "Visitor", "components": [{"type": "CubicleSleepTime"}]},
@@ -68,7 +70,7 @@ class ScreenEvents : public ::testing::Test {
     std::string out_;
 };
 
-TEST_F(ScreenEvents, SleepTimesAreListedByTheirOwnActiveFlagAndEachChangeIsLogged) {
+TEST_F(ScreenEvents, SleepTimesAreListedAsShownInTheHierarchyAndEachChangeIsLogged) {
     const int status = Run(R"nibu(screen
 set object World/Cat active true
 set object World/Visitor active false
@@ -86,8 +88,10 @@ screen
     // A change is noted by the command that made it, once.
     EXPECT_TRUE(Printed("[event] roll World/Cat: shown\n[event] roll World/Visitor: away\n")) << out_;
     EXPECT_EQ(out_.find("[event] roll World/Cat: shown"), out_.rfind("[event] roll World/Cat: shown")) << out_;
-    // Hiding the parent changes neither object's own flag: no line, and the list keeps them as they are.
-    EXPECT_TRUE(Printed("sleep times:\n  World/Visitor: away\n  World/Cat: shown\n")) << out_;
+    // Hiding the parent sends what is under it away: one line for the cat, none for the visitor.
+    EXPECT_TRUE(Printed("sleep times:\n  World/Visitor: away\n  World/Cat: away\n")) << out_;
+    const std::size_t lastCatAway = out_.rfind("[event] roll World/Cat: away");
+    EXPECT_GT(lastCatAway, out_.find("[event] roll World/Cat: shown")) << "the cat goes away with its parent\n" << out_;
     EXPECT_EQ(out_.find("[event] roll World/Visitor: shown"), out_.rfind("[event] roll World/Visitor: shown")) << out_;
 }
 
@@ -129,6 +133,19 @@ TEST_F(ScreenEvents, EveryHostGetsFreshWatchesAskedAfterEachFrameAndCommand) {
         EXPECT_FALSE(Printed("look 4")) << out_;
     }
     EXPECT_EQ(made, 2);
+}
+
+TEST_F(ScreenEvents, AWatchIsAskedAfterEveryFrameOfACommand) {
+    std::vector<long long> frames;
+    Host::RegisterEventSource("ticks", [&frames] {
+        return EventWatch([&frames](std::vector<std::string>&) { frames.push_back(engine::Time::frameCount()); });
+    });
+    EXPECT_EQ(Run("frames 3\n"), Host::kExitOk) << out_;
+    // The start, each of the three frames, then the command's own look.
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[2], frames[1] + 1);
+    EXPECT_EQ(frames[3], frames[2] + 1);
+    EXPECT_EQ(frames[4], frames[3]);
 }
 
 } // namespace
