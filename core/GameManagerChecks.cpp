@@ -362,16 +362,18 @@ engine::Routine GameManager::RollSleepTimes(std::function<void()> onEnd) {
 
     co_await CubicleSleepTime::RollList(sleepTimes);
 
-    const Activity& activity = GetCurrentActivity();
-    if (CameraManager* camera = Camera(*this)) {
-        const CameraManager::LocationBorders& borders = camera->GetBorders(activity.location);
+    // Looked up at each step: the rolls may run events that change the activity. A number outside
+    // the table (the checks report it) has no location and no object to roll.
+    CameraManager* camera = Camera(*this);
+    if (const Activity* activity = TableEntry(Live().currentActivity); activity && camera) {
+        const CameraManager::LocationBorders& borders = camera->GetBorders(activity->location);
         if (SceneData* registry = SceneData::GetScene(borders.sceneName)) {
             const engine::RoutineHandle pass = registry->StartRoutine(registry->SetTime());
             co_await pass;
         }
     }
 
-    if (engine::GameObject* live = GetCurrentActivity()._activities.Get()) {
+    if (engine::GameObject* live = CurrentActivityObject()) {
         std::vector<engine::Ref<CubicleSleepTime>> own;
         for (CubicleSleepTime* sleepTime : live->GetComponentsInChildren<CubicleSleepTime>(true)) own.emplace_back(sleepTime);
         // Their marks stay: a show earlier in this pass may have sent one of them away.

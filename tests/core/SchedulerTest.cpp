@@ -957,6 +957,12 @@ TEST_F(SchedulerTest, PassBeforeTheFirstSceneEndsAtOnceWithoutItsEndAction) {
     g.gameInit = true;
     EXPECT_TRUE(Pass());
     EXPECT_EQ(Rolls().size(), 1u);
+
+    // A current activity outside the table has no location or object: the pass rolls the rest.
+    SaveManager::save.currentActivity = 9999;
+    EXPECT_TRUE(Pass());
+    EXPECT_EQ(Rolls().size(), 2u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 TEST_F(SchedulerTest, SeedsWrapPastIntMax) {
