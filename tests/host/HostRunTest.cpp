@@ -3,6 +3,7 @@
 // a script can meet.
 
 #include "host/Host.h"
+#include "support/HostScriptFixture.h"
 #include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
@@ -129,45 +130,14 @@ constexpr const char* kTapScene = R"({"objects": [
 ]})";
 constexpr const char* kOtherScene = R"({"objects": [{"name": "Only"}]})";
 
-class HostRun : public ::testing::Test {
+class HostRun : public ScriptFixture {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("nibu-host-test-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "content" / "scenes");
+        MakeFolder("nibu-host-test-", 7);
         Write("content/project.json", kProject);
         Write("content/scenes/Tap.json", kTapScene);
         Write("content/scenes/Other.json", kOtherScene);
-        options_.mode = Mode::Run;
-        options_.contentDir = (root_ / "content").string();
-        options_.dataDir = (root_ / "data").string();
-        options_.clock = "2026-12-27T08:30:00";
-        options_.seed = 7;
     }
-    void TearDown() override {
-        engine::Engine::Reset();
-        fs::remove_all(root_);
-    }
-
-    void Write(const std::string& relative, std::string_view text) { std::ofstream(root_ / relative, std::ios::binary) << text; }
-
-    int Run(std::string_view script) {
-        std::ostringstream out;
-        int status = 0;
-        {
-            Host host(options_, out);
-            status = host.RunScript(script, "test.nibu");
-        }
-        out_ = out.str();
-        return status;
-    }
-
-    bool Printed(std::string_view text) const { return out_.find(text) != std::string::npos; }
-
-    fs::path root_;
-    Options options_;
-    std::string out_;
 };
 
 TEST_F(HostRun, TapsAnObjectThroughTheCameraAndChecksItsField) {

@@ -4,6 +4,7 @@
 // the hierarchy) on a scene with no game manager.
 
 #include "host/Host.h"
+#include "support/HostScriptFixture.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
 
@@ -29,45 +30,20 @@ constexpr const char* kYard = R"({"objects": [
   ]}
 ]})";
 
-class ScreenEvents : public ::testing::Test {
+class ScreenEvents : public ScriptFixture {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("nibu-screen-events-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "content" / "scenes");
-        std::ofstream(root_ / "content" / "project.json") << kProject;
-        std::ofstream(root_ / "content" / "scenes" / "Yard.json") << kYard;
-        options_.mode = Mode::Run;
-        options_.contentDir = (root_ / "content").string();
-        options_.dataDir = (root_ / "data").string();
-        options_.clock = "2026-12-27T08:30:00";
-        options_.seed = 3;
+        MakeFolder("nibu-screen-events-", 3);
+        Write("content/project.json", kProject);
+        Write("content/scenes/Yard.json", kYard);
     }
     void TearDown() override {
         Host::UnregisterScreenSection("burrow");
         Host::UnregisterScreenSection("quiet");
         Host::UnregisterScreenSection("den");
         Host::UnregisterEventSource("ticks");
-        engine::Engine::Reset();
-        fs::remove_all(root_);
+        ScriptFixture::TearDown();
     }
-
-    int Run(std::string_view script) {
-        std::ostringstream out;
-        int status = 0;
-        {
-            Host host(options_, out);
-            status = host.RunScript(script, "test.nibu");
-        }
-        out_ = out.str();
-        return status;
-    }
-    bool Printed(std::string_view text) const { return out_.find(text) != std::string::npos; }
-
-    fs::path root_;
-    Options options_;
-    std::string out_;
 };
 
 TEST_F(ScreenEvents, SleepTimesAreListedAsShownInTheHierarchyAndEachChangeIsLogged) {
