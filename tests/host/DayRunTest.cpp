@@ -4,6 +4,7 @@
 
 #include "host/Host.h"
 #include "platform/Engine.h"
+#include "support/TextLines.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,13 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using enginetest::Lines;
 
 std::vector<std::string> Starting(const std::vector<std::string>& lines, std::string_view prefix) {
     std::vector<std::string> out;

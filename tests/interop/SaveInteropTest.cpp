@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "platform/Nrbf.h"
 #include "support/Peer.h"
+#include "support/TextLines.h"
 #include "tests/core/SaveRecordDump.h"
 
 #include <algorithm>
@@ -40,13 +41,7 @@ std::map<std::string, std::string> Sections(const std::string& out) {
     return sections;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using enginetest::Lines;
 
 /// The lines of two dumps that differ ("- expected", "+ actual"), by a longest common subsequence;
 /// empty when they are equal. Keeps a failure to the fields at fault instead of two 300-line dumps.
