@@ -16,10 +16,10 @@ void DownloadableItem::PullItemSprite() {
     const std::string path = DownloadableFilePath();
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) {
-        // Least body until textures exist: the stored picture stands for the sprite it would load.
+        // The engine keeps no textures: the stored picture's path stands for the sprite.
         SetCache(engine::ResourcePath{path});
         return;
     }
-    // Least body until the web request and texture tools exist: nothing is fetched.
-    engine::Log::Warning("DownloadableItem: cannot fetch the icon of " + name.EN + " from " + download + " yet");
+    // Icons are not downloaded: only one already stored in the data folder is shown.
+    engine::Log::Warning("DownloadableItem: the icon of " + name.EN + " is not stored and is not fetched from " + download);
 }

@@ -31,7 +31,7 @@ int Item::GetNum() const {
     return NibuItemData::GetItemNum(name.EN);
 }
 
-// Least bodies: the game manager does not hold its openItemLogic array yet, so no item opens.
+// The game manager holds no item-opening logic, so no item opens.
 bool Item::Openable() const {
     return OpenEvent() != nullptr;
 }

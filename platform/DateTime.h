@@ -1,5 +1,5 @@
 #pragma once
-// Date-times and spans with the semantics of the .NET types the original stored: 100-nanosecond
+// Date-times and spans with the semantics of the .NET types the save file stores: 100-nanosecond
 // ticks from 0001-01-01 00:00 and a kind kept in the two top bits of the stored 64-bit value.
 //
 // Out of range: .NET throws where a result leaves 0001-01-01 .. 9999-12-31 23:59:59.9999999.
@@ -41,7 +41,7 @@ class TimeSpan {
     TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds = 0);
 
     static constexpr TimeSpan FromTicks(std::int64_t ticks) { return TimeSpan(ticks); }
-    /// Fractional values are rounded to the millisecond, as the .NET the original ran on did.
+    /// Fractional values are rounded to the millisecond, as .NET does, so a save file's values agree.
     /// NaN gives Zero; beyond the range clamps.
     static TimeSpan FromDays(double days);
     static TimeSpan FromHours(double hours);
@@ -57,7 +57,7 @@ class TimeSpan {
     constexpr int Seconds() const { return static_cast<int>((ticks_ / TicksPerSecond) % 60); }
     constexpr int Milliseconds() const { return static_cast<int>((ticks_ / TicksPerMillisecond) % 1000); }
 
-    /// Totals multiply by the reciprocal of the unit, as the runtime the original ran on does, so the
+    /// Totals multiply by the reciprocal of the unit, as the .NET runtime does, so the
     /// last bit agrees with it (30 minutes is exactly 30.0 either way). TotalMilliseconds clamps at
     /// +-922337203685477 like it.
     double TotalDays() const { return static_cast<double>(ticks_) * (1.0 / TicksPerDay); }

@@ -8,10 +8,10 @@
 //
 // Trigger messages: every fixed step (FrameStage::FixedStep) the module pairs each trigger
 // collider with the colliders it overlaps, where at least one of the two objects carries a body
-// (a PhysicsBody2D component, as a rigid body will be), and sends OnTriggerEnter2D on the first
+// (a PhysicsBody2D component), and sends OnTriggerEnter2D on the first
 // step of an overlap, OnTriggerStay2D on the following ones and OnTriggerExit2D when it ends or one
-// side is disabled, to every Behaviour of both objects. Collision messages need rigid bodies and
-// are not sent yet.
+// side is disabled, to every Behaviour of both objects. Collision messages need rigid bodies,
+// which the engine does not simulate: they are declared and never sent.
 
 #include "platform/Component.h"
 #include "platform/ContentReader.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A visitor's conversations, on the visitor's tappable object.
-// Least body: a marker the tap dispatch looks for; the dialogue records replace it.
+// A marker the tap dispatch looks for, with the speaker's name; it holds no conversation records.
 
 #include "platform/Component.h"
 #include "platform/Reflect.h"

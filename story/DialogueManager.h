@@ -1,6 +1,6 @@
 #pragma once
 // Runs conversations on the dialogue page; the UI controller holds it.
-// Least body: records the conversations it is asked to start; the dialogue manager replaces it.
+// It records the conversations it is asked to start and shows no page or text.
 
 #include "platform/Component.h"
 #include "platform/Ref.h"

@@ -2,10 +2,8 @@
 // What the friendship cache and the custom conditions read of conversations: a conversation's
 // character name, its chat counter and the name of its object, and the best-friend conversation
 // each friendship-cache entry holds.
-// Least body: the dialogue records do not carry these yet. The accessors read what the Dialogue
-// component has now (its characterName for the English character name) and keep the chat counters
-// here; the dialogue records replace them with their own fields (charName.EN, chatCounter,
-// Dialogue::Conversation).
+// The Dialogue component carries no conversation records, so the accessors read its
+// characterName for the English character name and keep the chat counters here.
 
 #include "platform/Reflect.h"
 

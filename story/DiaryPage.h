@@ -1,7 +1,7 @@
 #pragma once
 // The diary page.
-// Least body: the diary entry the save record stores and the activity check, which is recorded;
-// the diary replaces it.
+// Holds the diary entry the save record stores; the activity check records the activity number
+// and shows nothing.
 
 #include "platform/Component.h"
 #include "platform/DateTime.h"
@@ -11,7 +11,7 @@
 
 class DiaryPage : public engine::Behaviour {
   public:
-    /// The activities checked for a bound diary entry, in order (least body: recorded only).
+    /// The activities checked for a bound diary entry, in order.
     static std::vector<int> checkedActivities;
     static void CheckDiary(int activityNum) { checkedActivities.push_back(activityNum); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The photo album page; so far only the album entry the save record stores.
+// The photo album page: the album entry the save record stores; it shows no album.
 
 #include "platform/Component.h"
 #include "platform/DateTime.h"

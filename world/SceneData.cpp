@@ -274,9 +274,8 @@ void SceneData::Travel(int activity, int nightActivity) {
 }
 
 void SceneData::PlaySound(std::string clip) {
-    // There is no audio layer to play a one-shot on yet; the call is logged so a scene's binding
-    // can still be traced.
-    engine::Log::Info("SceneData '" + gameObject().Path() + "': sound '" + clip + "' not played (no audio yet)");
+    // No audio layer plays one-shots; the call is logged so a scene's binding can still be traced.
+    engine::Log::Info("SceneData '" + gameObject().Path() + "': sound '" + clip + "' not played (no audio)");
 }
 
 void SceneData::GoldenHoeCount() {
@@ -291,14 +290,14 @@ void SceneData::GoldenHoeCount() {
 }
 
 void SceneData::SaveDiary(int diaryNum) {
-    // The diary owns the unlock (its entry record, its pop-up); until it offers one the request
-    // is only logged.
+    // The diary owns the unlock (its entry record, its pop-up) and offers none, so the request is
+    // only logged.
     engine::Log::Warning("SceneData '" + gameObject().Path() + "': diary entry " + std::to_string(diaryNum) +
-                         " not unlocked (no diary unlock yet)");
+                         " not unlocked (the diary has no unlock)");
 }
 
 void SceneData::DisplayDiary() {
-    engine::Log::Warning("SceneData '" + gameObject().Path() + "': new diary entry not shown (no diary display yet)");
+    engine::Log::Warning("SceneData '" + gameObject().Path() + "': new diary entry not shown (the diary has no display)");
 }
 
 void SceneData::TravelOnBlimp() {

@@ -1,7 +1,7 @@
 #pragma once
 // The deep forest's registry: runs the walk of steps through random forest environments.
-// Least body: only the walk's two statics that the custom conditions read (the step count and the
-// turns taken); the deep forest replaces it.
+// Holds the walk's two statics that the custom conditions read (the step count and the turns
+// taken); it runs no walk.
 
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The fishing outing; so far only the fish-book entry the save record stores.
+// The fishing outing: the fish-book entry the save record stores; no fishing is played.
 
 #include "platform/Component.h"
 #include "platform/Reflect.h"
