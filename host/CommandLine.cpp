@@ -151,7 +151,8 @@ Script verbs (one a line; # starts a comment; "double quotes" hold a word with b
   call - CLASS METHOD [ARG]
                         call one of the game's static operations: SaveManager SaveSleep,
                         RemoveSleep, AddInventoryItem, RemoveInventoryItem (one), SaveGacha, SaveGame
-  sdk ... | store ...   answers of the publisher SDK and the app store (not part of this build yet)
+  sdk ... | store ...   answers of the publisher SDK and the app store; this host has no stand-in
+                        for either, so a script that uses them stops with an error
 
 The engine's log is printed as it comes, a line an entry: [info] ..., [warning] ..., [error] ....
 The event log: after every frame and every command the host looks at the game and prints a line

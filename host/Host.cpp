@@ -314,21 +314,24 @@ Outcome Host::RunCommand(const Command& c) {
     case Verb::Expect: {
         const Eval v = Get(c.expr);
         if (!v.ok()) return fail(v.error);
-        if (Compare(v.value, c.op, c.value)) {
+        if (Compare(v, c.op, c.value)) {
             ++passed_;
             if (interactive_) out_ << "ok\n";
         } else {
             ++failed_;
             const std::string where = interactive_ ? std::string() : scriptName_ + ":" + std::to_string(c.line) + ": ";
+            // An enum shows its number too, whichever form the script compared with.
+            std::string actual = Shown(v.value);
+            if (v.enumNumber && v.value != std::to_string(*v.enumNumber)) actual += " (" + std::to_string(*v.enumNumber) + ")";
             out_ << where << "expect failed: " << std::string_view(c.source).substr(c.source.find(' ') + 1) << " (expected "
-                 << CompareOpText(c.op) << " " << Shown(c.value) << ", actual " << Shown(v.value) << ")\n";
+                 << CompareOpText(c.op) << " " << Shown(c.value) << ", actual " << actual << ")\n";
         }
         out_.flush();
         return Outcome::Continue;
     }
     case Verb::Outside:
-        return fail(c.target == "sdk" ? "sdk: the publisher SDK stand-in is not part of this build yet"
-                                      : "store: the app store stand-in is not part of this build yet");
+        return fail(c.target == "sdk" ? "sdk: this host has no publisher SDK stand-in, so SDK answers cannot be scripted"
+                                      : "store: this host has no app store stand-in, so store answers cannot be scripted");
     case Verb::Call:
         if (!CallMethod(c.target, c.component, c.method, c.argument, error)) {
             return fail("call " + c.target + " " + c.component + " " + c.method + ": " + error);
@@ -402,7 +405,7 @@ int Host::Play(int inputFd) {
     out_ << "nibu: playing at " << rate << " frames a second; type script verbs (nibu --help lists them), quit to end\n> ";
     out_.flush();
 
-    std::string pending; // bytes read but not yet a whole line
+    std::string pending; // bytes read after the last line end
     std::deque<std::string> lines;
     bool endOfInput = false;
     int lineNumber = 0;

@@ -376,8 +376,8 @@ bool ParseLine(std::string_view line, int lineNumber, std::optional<Command>& ou
             ok = true;
         }
     } else if (verb == "sdk" || verb == "store") {
-        // Answers of the publisher's SDK and the app store: parsed here so scripts can be written
-        // now; the host says at run time which stand-in is missing.
+        // Answers of the publisher's SDK and the app store: the words are kept as written, and the
+        // host reports at run time that it has no stand-in to hand them to.
         c.verb = Verb::Outside;
         c.target = verb;
         c.value = Join(words, 1, words.size());

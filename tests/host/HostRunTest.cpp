@@ -3,7 +3,6 @@
 // a script can meet.
 
 #include "host/Host.h"
-#include "support/HostScriptFixture.h"
 #include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
@@ -13,6 +12,7 @@
 #include "platform/Physics2D.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "support/HostScriptFixture.h"
 
 #include <atomic>
 #include <filesystem>
@@ -259,7 +259,8 @@ TEST_F(HostRun, ScriptErrorsExitTwoNamingTheLine) {
         {"set object World/Carrot active maybe\n", "object World/Carrot active: expected true or false, got 'maybe'"},
         {"click Canvas/Locked\n", "test.nibu:1: error: click Canvas/Locked: 'Canvas/Locked' is not interactable"},
         {"click Canvas/Title\n", "test.nibu:1: error: click Canvas/Title: 'Canvas/Title' has no Button"},
-        {"sdk login ok\n", "test.nibu:1: error: sdk: the publisher SDK stand-in is not part of this build yet"},
+        {"sdk login ok\n", "test.nibu:1: error: sdk: this host has no publisher SDK stand-in, so SDK answers cannot be scripted"},
+        {"store pay ok\n", "test.nibu:1: error: store: this host has no app store stand-in, so store answers cannot be scripted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
