@@ -376,7 +376,7 @@ TEST_F(HostRun, StartSceneAndContentProblemsExitTwo) {
 TEST_F(HostRun, BrokenContentIsReportedByCheckContentAndRefusedAtStartWithTheSameMessages) {
     const std::string broken = std::string(NIBU_TEST_DATA_DIR) + "/content-broken";
     std::ostringstream check;
-    EXPECT_EQ(CheckContentCommand(broken, check), Host::kExitFailed);
+    EXPECT_EQ(CheckContentCommand(broken, check), Host::kExitError);
     std::vector<std::string> lines;
     std::istringstream in(check.str());
     for (std::string line; std::getline(in, line);)
