@@ -3,6 +3,7 @@
 // a script can meet.
 
 #include "host/Host.h"
+#include "host/Script.h"
 #include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -522,6 +524,31 @@ TEST(HostCommandLine, MainRunsHelpAndRefusesBadArguments) {
     EXPECT_EQ(Main({"--help"}, out, err), 0);
     EXPECT_NE(out.str().find("nibu run FILE"), std::string::npos);
     EXPECT_NE(out.str().find("expect EXPR OP VALUE"), std::string::npos);
+    // The verb list comes from the parser's table: every verb it knows has a help line, in order.
+    std::optional<Command> command;
+    std::string verbs;
+    ASSERT_FALSE(ParseLine("bogus", 1, command, verbs));
+    const std::string help = out.str();
+    std::size_t at = help.find("Script verbs");
+    std::istringstream names(verbs.substr(verbs.find("(verbs: ") + 8));
+    for (std::string name; std::getline(names, name, ',');) {
+        if (name.front() == ' ') name.erase(0, 1);
+        if (name.back() == ')') name.pop_back();
+        SCOPED_TRACE(name);
+        const std::size_t line = help.find("\n  " + name + " ", at);
+        EXPECT_NE(line, std::string::npos);
+        at = line == std::string::npos ? at : line;
+    }
+    const char* lines[] = {
+        "\n  frames N              run N frames of 1/60 s\n",
+        "\n  wait 1.5s | 200ms | 3m | 2h\n                        run frames of 1/60 s for that long\n",
+        "\n  tap X Y               tap a screen point\n",
+        "\n  pause                 the application goes to the background\n",
+        "\n  store ...             an answer of the app store; this host has no store stand-in, so a\n"
+        "                        script that gives one stops with an error\n\n",
+    };
+    for (const char* line : lines)
+        EXPECT_NE(help.find(line), std::string::npos) << line << help;
 
     struct Case {
         std::vector<std::string> args;
