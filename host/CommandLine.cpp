@@ -111,7 +111,9 @@ Commands:
                         that takes the script verbs below, one a line
   nibu run FILE         run a script as fast as frames go (FILE "-" reads standard input); prints
                         what it is asked and the log, then "N passed, N failed"
-  nibu check-content    load every scene and template and print every content error
+  nibu check-content    load every scene, template and data asset, check what the game needs (a
+                        build list, the item catalogue, the activity table and each activity's
+                        template) and print every content error
   nibu save show FILE   print every field of a save file (savedGames.gd in the data folder), one
                         a line in declaration order, path-named: inventoryItems[0].name = ...;
                         date-times with their ticks and kind, absent values as null
