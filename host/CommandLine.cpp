@@ -111,7 +111,9 @@ Commands:
                         that takes the script verbs below, one a line
   nibu run FILE         run a script as fast as frames go (FILE "-" reads standard input); prints
                         what it is asked and the log, then "N passed, N failed"
-  nibu check-content    load every scene and template and print every content error
+  nibu check-content    load every scene, template and data asset, check what the game needs (a
+                        build list, the item catalogue, the activity table and each activity's
+                        template) and print every content error
   nibu save show FILE   print every field of a save file (savedGames.gd in the data folder), one
                         a line in declaration order, path-named: inventoryItems[0].name = ...;
                         date-times with their ticks and kind, absent values as null
@@ -128,31 +130,8 @@ Options:
                         a script run with --clock too repeats exactly
 
 Script verbs (one a line; # starts a comment; "double quotes" hold a word with blanks):
-  frames N              run N frames of 1/60 s
-  wait 1.5s | 200ms | 3m | 2h
-                        run frames of 1/60 s for that long
-  clock +90m | +2h | +3d | -1h | 2026-12-27T08:30:00
-                        move the device clock (runs no frames)
-  tap NAME              tap the centre of a world object's collider
-  tap X Y               tap a screen point
-  click PATH            click the UI widget at that object path
-  key back | key home   press a key
-  pause | resume        the application goes to the background / comes back
-  quit                  the application quits; the script stops
-  screen                print what is shown: the scenes, the world objects, the UI pages, then
-                        the game: location, activity, queued activity, day or night, and every
-                        sleep-time object of the loaded scenes, shown or away (shown: active
-                        in the hierarchy; a sleep scene: its subscene is loaded)
-  get EXPR              print EXPR = VALUE
-  set EXPR VALUE        change reflected state
-  expect EXPR OP VALUE  OP is == != < <= > >= contains; numbers compare as numbers, else as text
-  call OBJECT COMPONENT METHOD [ARG]
-                        call a component method that scenes may bind
-  call - CLASS METHOD [ARG]
-                        call one of the game's static operations: SaveManager SaveSleep,
-                        RemoveSleep, AddInventoryItem, RemoveInventoryItem (one), SaveGacha, SaveGame
-  sdk ... | store ...   answers of the publisher SDK and the app store (not part of this build yet)
-
+)" + ScriptVerbsHelp() +
+           R"(
 The engine's log is printed as it comes, a line an entry: [info] ..., [warning] ..., [error] ....
 The event log: after every frame and every command the host looks at the game and prints a line
 for each change since it last looked (the first look, at the start, prints the starting state):
@@ -175,7 +154,8 @@ Expressions:
   screen                           the text of `screen`, for expect ... contains
 
 Exit status: 0 when all went well, 1 when an expectation failed, 2 on a script, command-line or
-content error, or a save file that is missing or cannot be read.
+content error (check-content found one, or the game met one while the script ran), or a save
+file that is missing or cannot be read.
 )";
 }
 

@@ -67,4 +67,12 @@ bool Compare(std::string_view actual, CompareOp op, std::string_view expected) {
     return Order(actual, op, expected);
 }
 
+bool Compare(const Eval& actual, CompareOp op, std::string_view expected) {
+    ScriptNumber b;
+    if (actual.enumNumber && op != CompareOp::Contains && ParseScriptNumber(expected, b) && b.isWhole) {
+        return Order(*actual.enumNumber, op, b.whole);
+    }
+    return Compare(std::string_view(actual.value), op, expected);
+}
+
 } // namespace host

@@ -60,6 +60,19 @@ std::string Shown(const std::string& v) {
     return out + "\"";
 }
 
+// The beginnings of the log lines in which the engine reports bad content it met while running:
+// a scene or template with content errors, a resource that is missing or no template, a data
+// asset that does not read. The game logs them and goes on; a script run still ends with status 2.
+bool IsContentErrorLine(std::string_view text) {
+    static constexpr std::string_view kMarks[] = {"Content: ", "Content ", "Resources: ", "Data asset: "};
+    for (std::string_view mark : kMarks)
+        if (text.starts_with(mark)) return true;
+    // "Instantiate 'PATH': no such template ..." or one of the template's content errors.
+    if (text.starts_with("Instantiate '")) return text.find("': the parent object is destroyed") == std::string_view::npos;
+    // "Scene 'NAME' couldn't be loaded: ..." names the scene file's errors.
+    return text.starts_with("Scene '") && text.find("' couldn't be loaded: ") != std::string_view::npos;
+}
+
 constexpr float kScriptFrameSeconds = 1.0f / kScriptFrameRate;
 
 // Ctrl-C at the prompt quits as `quit` does, so the quit callbacks run and the preferences are
@@ -127,6 +140,7 @@ int Host::Start() {
     // The host prints the log itself, in order with everything else it prints.
     engine::Log::SetEcho(false);
     engine::Log::SetListener([this](const engine::LogEntry& e) {
+        if (e.level == engine::LogLevel::Error && IsContentErrorLine(e.text)) ++contentErrors_;
         out_ << "[" << engine::Log::LevelName(e.level) << "] " << e.text << "\n";
         out_.flush();
     });
@@ -314,21 +328,24 @@ Outcome Host::RunCommand(const Command& c) {
     case Verb::Expect: {
         const Eval v = Get(c.expr);
         if (!v.ok()) return fail(v.error);
-        if (Compare(v.value, c.op, c.value)) {
+        if (Compare(v, c.op, c.value)) {
             ++passed_;
             if (interactive_) out_ << "ok\n";
         } else {
             ++failed_;
             const std::string where = interactive_ ? std::string() : scriptName_ + ":" + std::to_string(c.line) + ": ";
+            // An enum shows its number too, whichever form the script compared with.
+            std::string actual = Shown(v.value);
+            if (v.enumNumber && v.value != std::to_string(*v.enumNumber)) actual += " (" + std::to_string(*v.enumNumber) + ")";
             out_ << where << "expect failed: " << std::string_view(c.source).substr(c.source.find(' ') + 1) << " (expected "
-                 << CompareOpText(c.op) << " " << Shown(c.value) << ", actual " << Shown(v.value) << ")\n";
+                 << CompareOpText(c.op) << " " << Shown(c.value) << ", actual " << actual << ")\n";
         }
         out_.flush();
         return Outcome::Continue;
     }
     case Verb::Outside:
-        return fail(c.target == "sdk" ? "sdk: the publisher SDK stand-in is not part of this build yet"
-                                      : "store: the app store stand-in is not part of this build yet");
+        return fail(c.target == "sdk" ? "sdk: this host has no publisher SDK stand-in, so SDK answers cannot be scripted"
+                                      : "store: this host has no app store stand-in, so store answers cannot be scripted");
     case Verb::Call:
         if (!CallMethod(c.target, c.component, c.method, c.argument, error)) {
             return fail("call " + c.target + " " + c.component + " " + c.method + ": " + error);
@@ -370,7 +387,15 @@ int Host::RunScript(std::string_view text, std::string_view scriptName) {
         if (o == Outcome::ScriptError) return summary(kExitError);
         if (o == Outcome::Stop) break;
     }
+    if (ReportContentErrors()) return summary(kExitError);
     return summary(failed_ ? kExitFailed : kExitOk);
+}
+
+bool Host::ReportContentErrors() {
+    if (contentErrors_ == 0) return false;
+    out_ << "nibu: the game met " << contentErrors_ << (contentErrors_ == 1 ? " content error" : " content errors")
+         << " while running (the [error] lines above); nibu check-content lists the content's errors\n";
+    return true;
 }
 
 int Host::RunScriptFile(const std::string& path) {
@@ -402,7 +427,7 @@ int Host::Play(int inputFd) {
     out_ << "nibu: playing at " << rate << " frames a second; type script verbs (nibu --help lists them), quit to end\n> ";
     out_.flush();
 
-    std::string pending; // bytes read but not yet a whole line
+    std::string pending; // bytes read after the last line end
     std::deque<std::string> lines;
     bool endOfInput = false;
     int lineNumber = 0;
@@ -476,9 +501,10 @@ int Host::Play(int inputFd) {
         }
     }
     std::signal(SIGINT, previousHandler);
+    const bool contentErrors = ReportContentErrors();
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     out_.flush();
-    return failed_ ? kExitFailed : kExitOk;
+    return contentErrors ? kExitError : failed_ ? kExitFailed : kExitOk;
 }
 
 int CheckContentCommand(const std::string& contentDir, std::ostream& out) {
@@ -490,7 +516,7 @@ int CheckContentCommand(const std::string& contentDir, std::ostream& out) {
         return Host::kExitOk;
     }
     out << errors.size() << (errors.size() == 1 ? " content error\n" : " content errors\n");
-    return Host::kExitFailed;
+    return Host::kExitError;
 }
 
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

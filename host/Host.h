@@ -144,6 +144,8 @@ class Host {
     Outcome RunCommand(const Command& command);
     Outcome MoveClock(const ClockMove& move, int line);
     void Quit();
+    /// Says how many content errors the log reported while running; true when there were any.
+    bool ReportContentErrors();
 
     Options options_;
     std::ostream& out_;
@@ -154,6 +156,7 @@ class Host {
     bool quit_ = false;
     int passed_ = 0;
     int failed_ = 0;
+    int contentErrors_ = 0;           ///< content errors the log reported since Start
     long long framesRun_ = 0;         ///< frames run by RunFrames since Start
     long long ticksAdvanced_ = 0;     ///< clock ticks advanced by RunFrames since Start
     long long holdFrames_ = 0;        ///< play: frames to let pass before the next prompt line runs
@@ -166,7 +169,7 @@ class Host {
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 /// Prints every content error of the folder, one a line as FILE: PATH: EXPECTED, and a closing
-/// count. Returns kExitOk when there were none, kExitFailed otherwise.
+/// count. Returns kExitOk when there were none, kExitError otherwise.
 int CheckContentCommand(const std::string& contentDir, std::ostream& out);
 
 } // namespace host

@@ -164,13 +164,6 @@ bool LoadContent(const Options& options, std::vector<std::string>& errorLines, s
     return true;
 }
 
-std::vector<std::string> CheckContentErrors(const std::string& contentDir) {
-    std::vector<std::string> lines;
-    for (const engine::ContentError& e : engine::CheckContent(contentDir))
-        lines.push_back(e.ToString());
-    return lines;
-}
-
 void TickEngine(float dt) {
     engine::Engine::Tick(dt);
 }

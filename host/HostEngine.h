@@ -24,7 +24,9 @@ void TearDownDevice();
 /// Reads the project, sets the content scene source and loads the start scene. A start scene with
 /// content errors is refused: `errorLines` gets them as check-content prints them.
 bool LoadContent(const Options& options, std::vector<std::string>& errorLines, std::string& error);
-/// Every content error of the folder, as FILE: PATH: EXPECTED lines.
+/// Every content error of the folder, as FILE: PATH: EXPECTED lines: the engine's checks of every
+/// file, then what the game needs (a build list, the item catalogue, the activity table and each
+/// activity's template). Defined in ContentCheck.cpp.
 std::vector<std::string> CheckContentErrors(const std::string& contentDir);
 
 void TickEngine(float dt);

@@ -134,39 +134,239 @@ bool ParseExpr(const std::vector<Word>& words, std::size_t from, std::size_t to,
     return true;
 }
 
-struct Usage {
-    std::string_view verb;
+// Context of one verb's parse: the line's words (the verb first) and the verb's table entry.
+struct VerbSpec;
+struct Line {
+    const std::vector<Word>& words;
+    const VerbSpec& spec;
+    std::size_t n; ///< words after the verb
+    const std::string& arg(std::size_t i) const { return words[i].text; }
+};
+
+bool Fail(std::string& error, const Line& line, std::string message);
+
+/// One script verb: its name, the usage its errors quote, its lines in `nibu --help`, and its parser.
+struct VerbHelpLine {
+    std::string_view syntax;
+    std::string_view text; ///< may hold line breaks; each goes on its own help line
+};
+struct VerbSpec {
+    std::string_view name;
     std::string_view usage;
+    std::vector<VerbHelpLine> help;
+    bool (*parse)(const Line& line, Command& c, std::string& error);
 };
 
-constexpr Usage kUsages[] = {
-    {"frames", "frames N"},
-    {"wait", "wait DURATION (1.5s, 200ms, 3m, 2h)"},
-    {"clock", "clock +90m | -1h | +3d | 2026-12-27T08:30:00"},
-    {"tap", "tap NAME | tap X Y"},
-    {"click", "click PATH"},
-    {"key", "key back | key home"},
-    {"pause", "pause"},
-    {"resume", "resume"},
-    {"quit", "quit"},
-    {"screen", "screen"},
-    {"get", "get EXPR"},
-    {"set", "set EXPR VALUE"},
-    {"expect", "expect EXPR OP VALUE (OP: == != < <= > >= contains)"},
-    {"call", "call OBJECT COMPONENT METHOD [ARG]"},
-    {"sdk", "sdk ANSWER ..."},
-    {"store", "store ANSWER ..."},
-};
-
-std::string UsageOf(std::string_view verb) {
-    for (const Usage& u : kUsages) {
-        if (u.verb == verb) return "usage: " + std::string(u.usage);
-    }
-    return {};
+bool NoArgs(const Line& line, Command& c, std::string& error, Verb v) {
+    if (line.n != 0) return Fail(error, line, "takes no arguments");
+    c.verb = v;
+    return true;
 }
 
-bool Fail(std::string& error, std::string_view verb, std::string message) {
-    error = std::string(verb) + ": " + message + " (" + UsageOf(verb) + ")";
+bool ParseFrames(const Line& l, Command& c, std::string& error) {
+    c.verb = Verb::Frames;
+    if (l.n != 1) return Fail(error, l, "expected one number of frames");
+    if (!ParseWhole(l.arg(1), c.frames) || c.frames < 1 || c.frames > 1'000'000'000) {
+        return Fail(error, l, "expected a whole number of frames from 1 to 1000000000, got '" + l.arg(1) + "'");
+    }
+    return true;
+}
+
+bool ParseWait(const Line& l, Command& c, std::string& error) {
+    c.verb = Verb::Wait;
+    std::int64_t ticks = 0;
+    if (l.n != 1) return Fail(error, l, "expected one duration");
+    if (!ParseDuration(l.arg(1), ticks) || ticks <= 0) {
+        return Fail(error, l, "expected a positive duration with a unit ms, s, m, h or d, got '" + l.arg(1) + "'");
+    }
+    // Whole frames covering at least the span; a hair of slack so 1.5s is 90 frames, not 91.
+    const double frames = static_cast<double>(ticks) * kScriptFrameRate / static_cast<double>(kTicksPerSecond);
+    c.frames = std::max<long long>(1, static_cast<long long>(std::ceil(frames - 1e-6)));
+    return c.frames <= 1'000'000'000 || Fail(error, l, "'" + l.arg(1) + "' is longer than a script may wait");
+}
+
+bool ParseClock(const Line& l, Command& c, std::string& error) {
+    c.verb = Verb::Clock;
+    if (l.n != 1) return Fail(error, l, "expected one signed span or date-time");
+    const std::string& a = l.arg(1);
+    LocalDateTimeParts parts;
+    if (!a.empty() && (a[0] == '+' || a[0] == '-')) {
+        std::int64_t ticks = 0;
+        if (!ParseDuration(std::string_view(a).substr(1), ticks)) {
+            return Fail(error, l, "expected a span like +90m, +2h, +3d or -1h, got '" + a + "'");
+        }
+        c.clock.ticks = a[0] == '-' ? -ticks : ticks;
+        return true;
+    }
+    if (ParseLocalDateTime(a, parts)) {
+        c.clock.absolute = true;
+        c.clock.dateTime = a;
+        return true;
+    }
+    return Fail(error, l, "expected a signed span (+90m) or a local date-time YYYY-MM-DDTHH:MM:SS, got '" + a + "'");
+}
+
+bool ParseTap(const Line& l, Command& c, std::string& error) {
+    double x = 0, y = 0;
+    if (l.n == 1) {
+        c.verb = Verb::Tap;
+        c.target = l.arg(1);
+        return !c.target.empty() || Fail(error, l, "the object name is empty");
+    }
+    if (l.n == 2) {
+        c.verb = Verb::TapPoint;
+        if (!ParseFloat(l.arg(1), x) || !ParseFloat(l.arg(2), y)) {
+            return Fail(error, l,
+                        "expected a screen point of two numbers, got '" + l.arg(1) + " " + l.arg(2) +
+                            "' (quote a name that has blanks)");
+        }
+        c.x = static_cast<float>(x);
+        c.y = static_cast<float>(y);
+        return true;
+    }
+    return Fail(error, l, "expected an object name or a screen point");
+}
+
+bool ParseClick(const Line& l, Command& c, std::string& error) {
+    c.verb = Verb::Click;
+    if (l.n != 1 || l.arg(1).empty()) return Fail(error, l, "expected one widget path (quote a path that has blanks)");
+    c.target = l.arg(1);
+    return true;
+}
+
+bool ParseKey(const Line& l, Command& c, std::string& error) {
+    c.verb = Verb::Key;
+    if (l.n == 1 && l.arg(1) == "back") {
+        c.key = KeyName::Back;
+        return true;
+    }
+    if (l.n == 1 && l.arg(1) == "home") {
+        c.key = KeyName::Home;
+        return true;
+    }
+    return Fail(error, l, l.n == 1 ? "unknown key '" + l.arg(1) + "'" : std::string("expected one key"));
+}
+
+bool ParseGet(const Line& l, Command& c, std::string& error) {
+    c.verb = Verb::Get;
+    return ParseExpr(l.words, 1, l.words.size(), c.expr, error) || Fail(error, l, error);
+}
+
+bool ParseSet(const Line& l, Command& c, std::string& error) {
+    c.verb = Verb::Set;
+    if (l.n < 2) return Fail(error, l, "expected an expression and a value");
+    c.value = l.words.back().text;
+    return ParseExpr(l.words, 1, l.words.size() - 1, c.expr, error) || Fail(error, l, error);
+}
+
+bool ParseExpect(const Line& l, Command& c, std::string& error) {
+    c.verb = Verb::Expect;
+    const std::vector<Word>& words = l.words;
+    std::size_t at = 0;
+    for (std::size_t i = 1; i < words.size() && !at; ++i) {
+        if (auto op = OperatorOf(words[i])) {
+            c.op = *op;
+            at = i;
+        }
+    }
+    if (!at) return Fail(error, l, "expected an operator");
+    if (at + 1 == words.size()) return Fail(error, l, std::string("expected a value after '") + CompareOpText(c.op) + "'");
+    if (at + 2 != words.size()) {
+        return Fail(error, l,
+                    std::string("expected one value after '") + CompareOpText(c.op) + "', got '" +
+                        Join(words, at + 1, words.size()) + "' (quote a value that has blanks)");
+    }
+    c.value = words[at + 1].text;
+    return ParseExpr(words, 1, at, c.expr, error) || Fail(error, l, error);
+}
+
+bool ParseCall(const Line& l, Command& c, std::string& error) {
+    c.verb = Verb::Call;
+    if (l.n != 3 && l.n != 4) {
+        return Fail(error, l, "expected an object, a component type, a method and at most one argument");
+    }
+    c.target = l.arg(1);
+    c.component = l.arg(2);
+    c.method = l.arg(3);
+    if (l.n == 4) c.argument = l.arg(4);
+    return true;
+}
+
+bool ParseOutside(const Line& l, Command& c, std::string& error) {
+    // Answers of the publisher's SDK and the app store: the words are kept as written, and the
+    // host reports at run time that it has no stand-in to hand them to.
+    c.verb = Verb::Outside;
+    c.target = std::string(l.spec.name);
+    c.value = Join(l.words, 1, l.words.size());
+    return l.n > 0 || Fail(error, l, "expected an answer");
+}
+
+// The verbs in the order unknown-verb errors and `nibu --help` list them.
+const std::vector<VerbSpec>& Verbs() {
+    static const std::vector<VerbSpec> verbs = {
+        {"frames", "frames N", {{"frames N", "run N frames of 1/60 s"}}, ParseFrames},
+        {"wait",
+         "wait DURATION (1.5s, 200ms, 3m, 2h)",
+         {{"wait 1.5s | 200ms | 3m | 2h", "run frames of 1/60 s for that long"}},
+         ParseWait},
+        {"clock",
+         "clock +90m | -1h | +3d | 2026-12-27T08:30:00",
+         {{"clock +90m | +2h | +3d | -1h | 2026-12-27T08:30:00", "move the device clock (runs no frames)"}},
+         ParseClock},
+        {"tap",
+         "tap NAME | tap X Y",
+         {{"tap NAME", "tap the centre of a world object's collider"}, {"tap X Y", "tap a screen point"}},
+         ParseTap},
+        {"click", "click PATH", {{"click PATH", "click the UI widget at that object path"}}, ParseClick},
+        {"key", "key back | key home", {{"key back | key home", "press a key"}}, ParseKey},
+        {"pause",
+         "pause",
+         {{"pause", "the application goes to the background"}},
+         [](const Line& l, Command& c, std::string& e) { return NoArgs(l, c, e, Verb::Pause); }},
+        {"resume",
+         "resume",
+         {{"resume", "the application comes back from the background"}},
+         [](const Line& l, Command& c, std::string& e) { return NoArgs(l, c, e, Verb::Resume); }},
+        {"quit",
+         "quit",
+         {{"quit", "the application quits; the script stops"}},
+         [](const Line& l, Command& c, std::string& e) { return NoArgs(l, c, e, Verb::Quit); }},
+        {"screen",
+         "screen",
+         {{"screen", "print what is shown: the scenes, the world objects, the UI pages, then\n"
+                     "the game: location, activity, queued activity, day or night, and every\n"
+                     "sleep-time object of the loaded scenes, shown or away (shown: active\n"
+                     "in the hierarchy; a sleep scene: its subscene is loaded)"}},
+         [](const Line& l, Command& c, std::string& e) { return NoArgs(l, c, e, Verb::Screen); }},
+        {"get", "get EXPR", {{"get EXPR", "print EXPR = VALUE"}}, ParseGet},
+        {"set", "set EXPR VALUE", {{"set EXPR VALUE", "change reflected state"}}, ParseSet},
+        {"expect",
+         "expect EXPR OP VALUE (OP: == != < <= > >= contains)",
+         {{"expect EXPR OP VALUE", "OP is == != < <= > >= contains; numbers compare as numbers, else as text;\n"
+                                   "an enum compares by its name, or by its number against a whole number"}},
+         ParseExpect},
+        {"call",
+         "call OBJECT COMPONENT METHOD [ARG]",
+         {{"call OBJECT COMPONENT METHOD [ARG]", "call a component method that scenes may bind"},
+          {"call - CLASS METHOD [ARG]", "call one of the game's static operations: SaveManager SaveSleep,\n"
+                                        "RemoveSleep, AddInventoryItem, RemoveInventoryItem (one), SaveGacha, SaveGame"}},
+         ParseCall},
+        {"sdk",
+         "sdk ANSWER ...",
+         {{"sdk ...", "an answer of the publisher SDK; this host has no SDK stand-in, so a\n"
+                      "script that gives one stops with an error"}},
+         ParseOutside},
+        {"store",
+         "store ANSWER ...",
+         {{"store ...", "an answer of the app store; this host has no store stand-in, so a\n"
+                        "script that gives one stops with an error"}},
+         ParseOutside},
+    };
+    return verbs;
+}
+
+bool Fail(std::string& error, const Line& line, std::string message) {
+    error = std::string(line.spec.name) + ": " + message + " (usage: " + std::string(line.spec.usage) + ")";
     return false;
 }
 
@@ -224,174 +424,54 @@ bool ParseLine(std::string_view line, int lineNumber, std::optional<Command>& ou
     if (!SplitWords(line, words, error)) return false;
     if (words.empty()) return true;
 
-    Command c;
-    c.line = lineNumber;
-    c.source = Join(words, 0, words.size());
-    const std::string verb = words[0].text;
-    const std::size_t n = words.size() - 1; // words after the verb
-
-    auto noArgs = [&](Verb v) {
-        if (n != 0) return Fail(error, verb, "takes no arguments");
-        c.verb = v;
-        return true;
-    };
-
-    bool ok = false;
+    const std::string& verb = words[0].text;
     if (words[0].quoted) {
         error = "a line starts with a verb, got \"" + verb + "\"";
         return false;
-    } else if (verb == "frames") {
-        c.verb = Verb::Frames;
-        if (n != 1) {
-            ok = Fail(error, verb, "expected one number of frames");
-        } else if (!ParseWhole(words[1].text, c.frames) || c.frames < 1 || c.frames > 1'000'000'000) {
-            ok = Fail(error, verb, "expected a whole number of frames from 1 to 1000000000, got '" + words[1].text + "'");
-        } else {
-            ok = true;
-        }
-    } else if (verb == "wait") {
-        c.verb = Verb::Wait;
-        std::int64_t ticks = 0;
-        if (n != 1) {
-            ok = Fail(error, verb, "expected one duration");
-        } else if (!ParseDuration(words[1].text, ticks) || ticks <= 0) {
-            ok = Fail(error, verb, "expected a positive duration with a unit ms, s, m, h or d, got '" + words[1].text + "'");
-        } else {
-            // Whole frames covering at least the span; a hair of slack so 1.5s is 90 frames, not 91.
-            const double frames = static_cast<double>(ticks) * kScriptFrameRate / static_cast<double>(kTicksPerSecond);
-            c.frames = std::max<long long>(1, static_cast<long long>(std::ceil(frames - 1e-6)));
-            ok = c.frames <= 1'000'000'000 || Fail(error, verb, "'" + words[1].text + "' is longer than a script may wait");
-        }
-    } else if (verb == "clock") {
-        c.verb = Verb::Clock;
-        if (n != 1) {
-            ok = Fail(error, verb, "expected one signed span or date-time");
-        } else {
-            const std::string& a = words[1].text;
-            LocalDateTimeParts parts;
-            if (!a.empty() && (a[0] == '+' || a[0] == '-')) {
-                std::int64_t ticks = 0;
-                if (!ParseDuration(std::string_view(a).substr(1), ticks)) {
-                    ok = Fail(error, verb, "expected a span like +90m, +2h, +3d or -1h, got '" + a + "'");
-                } else {
-                    c.clock.ticks = a[0] == '-' ? -ticks : ticks;
-                    ok = true;
-                }
-            } else if (ParseLocalDateTime(a, parts)) {
-                c.clock.absolute = true;
-                c.clock.dateTime = a;
-                ok = true;
-            } else {
-                ok = Fail(error, verb, "expected a signed span (+90m) or a local date-time YYYY-MM-DDTHH:MM:SS, got '" + a + "'");
-            }
-        }
-    } else if (verb == "tap") {
-        double x = 0, y = 0;
-        if (n == 1) {
-            c.verb = Verb::Tap;
-            c.target = words[1].text;
-            ok = !c.target.empty() || Fail(error, verb, "the object name is empty");
-        } else if (n == 2) {
-            c.verb = Verb::TapPoint;
-            if (!ParseFloat(words[1].text, x) || !ParseFloat(words[2].text, y)) {
-                ok = Fail(error, verb,
-                          "expected a screen point of two numbers, got '" + words[1].text + " " + words[2].text +
-                              "' (quote a name that has blanks)");
-            } else {
-                c.x = static_cast<float>(x);
-                c.y = static_cast<float>(y);
-                ok = true;
-            }
-        } else {
-            ok = Fail(error, verb, "expected an object name or a screen point");
-        }
-    } else if (verb == "click") {
-        c.verb = Verb::Click;
-        if (n != 1 || words[1].text.empty()) {
-            ok = Fail(error, verb, "expected one widget path (quote a path that has blanks)");
-        } else {
-            c.target = words[1].text;
-            ok = true;
-        }
-    } else if (verb == "key") {
-        c.verb = Verb::Key;
-        if (n == 1 && words[1].text == "back") {
-            c.key = KeyName::Back;
-            ok = true;
-        } else if (n == 1 && words[1].text == "home") {
-            c.key = KeyName::Home;
-            ok = true;
-        } else {
-            ok = Fail(error, verb, n == 1 ? "unknown key '" + words[1].text + "'" : std::string("expected one key"));
-        }
-    } else if (verb == "pause") {
-        ok = noArgs(Verb::Pause);
-    } else if (verb == "resume") {
-        ok = noArgs(Verb::Resume);
-    } else if (verb == "quit") {
-        ok = noArgs(Verb::Quit);
-    } else if (verb == "screen") {
-        ok = noArgs(Verb::Screen);
-    } else if (verb == "get") {
-        c.verb = Verb::Get;
-        ok = ParseExpr(words, 1, words.size(), c.expr, error) || Fail(error, verb, error);
-    } else if (verb == "set") {
-        c.verb = Verb::Set;
-        if (n < 2) {
-            ok = Fail(error, verb, "expected an expression and a value");
-        } else {
-            c.value = words.back().text;
-            ok = ParseExpr(words, 1, words.size() - 1, c.expr, error) || Fail(error, verb, error);
-        }
-    } else if (verb == "expect") {
-        c.verb = Verb::Expect;
-        std::size_t at = 0;
-        for (std::size_t i = 1; i < words.size() && !at; ++i) {
-            if (auto op = OperatorOf(words[i])) {
-                c.op = *op;
-                at = i;
-            }
-        }
-        if (!at) {
-            ok = Fail(error, verb, "expected an operator");
-        } else if (at + 1 == words.size()) {
-            ok = Fail(error, verb, std::string("expected a value after '") + CompareOpText(c.op) + "'");
-        } else if (at + 2 != words.size()) {
-            ok = Fail(error, verb,
-                      std::string("expected one value after '") + CompareOpText(c.op) + "', got '" +
-                          Join(words, at + 1, words.size()) + "' (quote a value that has blanks)");
-        } else {
-            c.value = words[at + 1].text;
-            ok = ParseExpr(words, 1, at, c.expr, error) || Fail(error, verb, error);
-        }
-    } else if (verb == "call") {
-        c.verb = Verb::Call;
-        if (n != 3 && n != 4) {
-            ok = Fail(error, verb, "expected an object, a component type, a method and at most one argument");
-        } else {
-            c.target = words[1].text;
-            c.component = words[2].text;
-            c.method = words[3].text;
-            if (n == 4) c.argument = words[4].text;
-            ok = true;
-        }
-    } else if (verb == "sdk" || verb == "store") {
-        // Answers of the publisher's SDK and the app store: parsed here so scripts can be written
-        // now; the host says at run time which stand-in is missing.
-        c.verb = Verb::Outside;
-        c.target = verb;
-        c.value = Join(words, 1, words.size());
-        ok = n > 0 || Fail(error, verb, "expected an answer");
-    } else {
+    }
+    const VerbSpec* spec = nullptr;
+    for (const VerbSpec& v : Verbs())
+        if (v.name == verb) spec = &v;
+    if (!spec) {
         std::string known;
-        for (const Usage& u : kUsages)
-            known += (known.empty() ? "" : ", ") + std::string(u.verb);
+        for (const VerbSpec& v : Verbs())
+            known += (known.empty() ? "" : ", ") + std::string(v.name);
         error = "unknown verb '" + verb + "' (verbs: " + known + ")";
         return false;
     }
-    if (!ok) return false;
+    Command c;
+    c.line = lineNumber;
+    c.source = Join(words, 0, words.size());
+    if (!spec->parse(Line{words, *spec, words.size() - 1}, c, error)) return false;
     out = std::move(c);
     return true;
+}
+
+std::string ScriptVerbsHelp() {
+    // A syntax of up to 20 characters has its text beside it; a longer one, below it.
+    constexpr std::size_t kColumn = 24;
+    const std::string indent(kColumn, ' ');
+    std::string out;
+    for (const VerbSpec& v : Verbs()) {
+        for (const VerbHelpLine& h : v.help) {
+            std::string first = "  " + std::string(h.syntax);
+            if (first.size() + 2 > kColumn) {
+                out += first + "\n";
+                first = indent;
+            } else {
+                first.resize(kColumn, ' ');
+            }
+            std::string_view text = h.text;
+            bool firstLine = true;
+            while (!text.empty()) {
+                const std::size_t nl = text.find('\n');
+                out += (firstLine ? first : indent) + std::string(text.substr(0, nl)) + "\n";
+                firstLine = false;
+                text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+            }
+        }
+    }
+    return out;
 }
 
 bool ParseScript(std::string_view text, std::vector<Command>& commands, std::vector<ScriptError>& errors) {

@@ -98,6 +98,10 @@ inline constexpr std::int64_t kTicksPerSecond = 10'000'000;
 /// or comment line.
 bool ParseLine(std::string_view line, int lineNumber, std::optional<Command>& out, std::string& error);
 
+/// The verb list of `nibu --help`, made from the parser's own verb table: a line or more a verb,
+/// "  SYNTAX  what it does".
+std::string ScriptVerbsHelp();
+
 /// Parses a whole script. Every bad line is reported (in line order); `commands` gets the good ones.
 /// Returns true when there were no errors.
 bool ParseScript(std::string_view text, std::vector<Command>& commands, std::vector<ScriptError>& errors);

@@ -1,82 +1,25 @@
 #pragma once
-// Test helpers for the save record: a text dump of every reflected value ("path = value" lines,
-// floats in hex so equal dumps mean equal bits), and a record with every field away from its
-// default, which the round trips, the seeds of the fuzz targets and the persistence tests share.
+// Test helpers for the save record: a text dump of every reflected value (the host's record dump,
+// exact style: "path = value" lines, floats in hex so equal dumps mean equal bits), and a record
+// with every field away from its default, which the round trips, the seeds of the fuzz targets and
+// the persistence tests share.
 
 #include "core/GameManager.h"
+#include "host/RecordDump.h"
 #include "platform/DateTime.h"
 #include "platform/Reflect.h"
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace savetest {
 
-/// Dumps reflected values. With jsonOnly, fields the JSON form leaves out are skipped.
-class Dumper {
-  public:
-    explicit Dumper(bool jsonOnly = false) : jsonOnly_(jsonOnly) {}
-
-    template <class T> void Field(std::string_view name, T& value, unsigned flags = engine::kFieldDefault) {
-        if (jsonOnly_ && (flags & engine::kNoJson)) return;
-        const std::size_t mark = path_.size();
-        if (mark != 0) path_ += '.';
-        path_ += name;
-        Value(static_cast<const T&>(value));
-        path_.resize(mark);
-    }
-
-    template <class T> void Value(const T& v) {
-        if constexpr (engine::IsOptional<T>::value) {
-            if (!v)
-                Line("absent");
-            else
-                Value(*v);
-        } else if constexpr (std::is_same_v<T, bool>) {
-            Line(v ? "true" : "false");
-        } else if constexpr (std::is_same_v<T, engine::DateTime>) {
-            Line("date-time raw " + std::to_string(v.ToBinaryRaw()));
-        } else if constexpr (std::is_enum_v<T>) {
-            Line("enum " + std::to_string(static_cast<long long>(v)));
-        } else if constexpr (std::is_integral_v<T>) {
-            Line(std::to_string(v));
-        } else if constexpr (std::is_floating_point_v<T>) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%a", static_cast<double>(v));
-            Line(text);
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            Line('"' + v + '"');
-        } else if constexpr (engine::IsVector<T>::value || engine::IsList<T>::value) {
-            Line("size " + std::to_string(v.size()));
-            const std::size_t mark = path_.size();
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                path_ += '[' + std::to_string(i) + ']';
-                Value(static_cast<const typename T::value_type&>(v[i]));
-                path_.resize(mark);
-            }
-        } else {
-            engine::ReflectConst(v, *this);
-        }
-    }
-
-    const std::string& text() const { return out_; }
-
-  private:
-    void Line(const std::string& value) { out_ += path_ + " = " + value + "\n"; }
-
-    bool jsonOnly_;
-    std::string path_;
-    std::string out_;
-};
-
+/// The host's record dump in its exact style. With jsonOnly, fields the JSON form leaves out are
+/// skipped.
 template <class T> std::string Dump(const T& record, bool jsonOnly = false) {
-    Dumper d(jsonOnly);
-    d.Value(record);
-    return d.text();
+    return host::DumpRecord(record, host::DumpStyle::Exact, jsonOnly);
 }
 
 /// The dump of each top-level field by name, and the names in Reflect order.
@@ -88,9 +31,7 @@ struct FieldDumps {
     template <class T> void Field(std::string_view name, T& value, unsigned f = engine::kFieldDefault) {
         names.emplace_back(name);
         flags.push_back(f);
-        Dumper d;
-        d.Value(static_cast<const T&>(value));
-        values[std::string(name)] = d.text();
+        values[std::string(name)] = Dump(static_cast<const T&>(value));
     }
 };
 

@@ -50,6 +50,35 @@ TEST(Expectation, NumbersCompareAsNumbersAndTextAsText) {
     }
 }
 
+TEST(Expectation, AnEnumMeetsAWholeNumberAsItsNumberAndTextAsItsName) {
+    Eval language = Eval::Value("CNSimplified");
+    language.enumNumber = 5;
+    struct Case {
+        CompareOp op;
+        const char* expected;
+        bool holds;
+    };
+    const Case cases[] = {
+        {CompareOp::Equal, "5", true},
+        {CompareOp::Equal, "CNSimplified", true},
+        {CompareOp::Equal, "4", false},
+        {CompareOp::NotEqual, "5", false},
+        {CompareOp::NotEqual, "4", true},
+        {CompareOp::Less, "6", true},
+        {CompareOp::GreaterEqual, "6", false},
+        {CompareOp::Equal, "5.0", false}, // an enum's number is whole
+        {CompareOp::Equal, "RU", false},
+        {CompareOp::Contains, "5", false}, // contains reads the name
+        {CompareOp::Contains, "Simplified", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("CNSimplified (5) ") + CompareOpText(c.op) + " " + c.expected);
+        EXPECT_EQ(Compare(language, c.op, c.expected), c.holds);
+    }
+    // A value that is no enum compares as before.
+    EXPECT_FALSE(Compare(Eval::Value("CNSimplified"), CompareOp::Equal, "5"));
+}
+
 TEST(Expectation, ScriptNumbers) {
     const char* numbers[] = {"0", "-1", "+2", "3.5", ".5", "5.", "1e-3", "2E+4"};
     const char* notNumbers[] = {"", "-", ".", "e3", "1e", "1.2.3", "0x10", "nan", "inf", "1 ", " 1", "1,5"};
@@ -153,6 +182,8 @@ TEST(ReflectedPath, GetAndSetThroughFieldsIndexesAndRecords) {
     }
     EXPECT_EQ(GetField(r, "items").value, "[{name: \"hat\", count: 2}, {name: \"boots\", count: 1}]");
     EXPECT_EQ(GetField(r, "slots").value, "[1, 7, 3]");
+    EXPECT_EQ(GetField(r, "mood").enumNumber, std::optional<long long>(0)); // an enum keeps its number
+    EXPECT_FALSE(GetField(r, "carrots").enumNumber.has_value());
     EXPECT_EQ(r.since.Ticks(), 638448479995000000LL); // 2024-02-29T23:59:59.5 as .NET counts ticks
 }
 

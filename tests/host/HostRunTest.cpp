@@ -3,7 +3,7 @@
 // a script can meet.
 
 #include "host/Host.h"
-#include "support/HostScriptFixture.h"
+#include "host/Script.h"
 #include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
@@ -13,11 +13,13 @@
 #include "platform/Physics2D.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "support/HostScriptFixture.h"
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -259,7 +261,8 @@ TEST_F(HostRun, ScriptErrorsExitTwoNamingTheLine) {
         {"set object World/Carrot active maybe\n", "object World/Carrot active: expected true or false, got 'maybe'"},
         {"click Canvas/Locked\n", "test.nibu:1: error: click Canvas/Locked: 'Canvas/Locked' is not interactable"},
         {"click Canvas/Title\n", "test.nibu:1: error: click Canvas/Title: 'Canvas/Title' has no Button"},
-        {"sdk login ok\n", "test.nibu:1: error: sdk: the publisher SDK stand-in is not part of this build yet"},
+        {"sdk login ok\n", "test.nibu:1: error: sdk: this host has no publisher SDK stand-in, so SDK answers cannot be scripted"},
+        {"store pay ok\n", "test.nibu:1: error: store: this host has no app store stand-in, so store answers cannot be scripted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -375,7 +378,7 @@ TEST_F(HostRun, StartSceneAndContentProblemsExitTwo) {
 TEST_F(HostRun, BrokenContentIsReportedByCheckContentAndRefusedAtStartWithTheSameMessages) {
     const std::string broken = std::string(NIBU_TEST_DATA_DIR) + "/content-broken";
     std::ostringstream check;
-    EXPECT_EQ(CheckContentCommand(broken, check), Host::kExitFailed);
+    EXPECT_EQ(CheckContentCommand(broken, check), Host::kExitError);
     std::vector<std::string> lines;
     std::istringstream in(check.str());
     for (std::string line; std::getline(in, line);)
@@ -521,6 +524,31 @@ TEST(HostCommandLine, MainRunsHelpAndRefusesBadArguments) {
     EXPECT_EQ(Main({"--help"}, out, err), 0);
     EXPECT_NE(out.str().find("nibu run FILE"), std::string::npos);
     EXPECT_NE(out.str().find("expect EXPR OP VALUE"), std::string::npos);
+    // The verb list comes from the parser's table: every verb it knows has a help line, in order.
+    std::optional<Command> command;
+    std::string verbs;
+    ASSERT_FALSE(ParseLine("bogus", 1, command, verbs));
+    const std::string help = out.str();
+    std::size_t at = help.find("Script verbs");
+    std::istringstream names(verbs.substr(verbs.find("(verbs: ") + 8));
+    for (std::string name; std::getline(names, name, ',');) {
+        if (name.front() == ' ') name.erase(0, 1);
+        if (name.back() == ')') name.pop_back();
+        SCOPED_TRACE(name);
+        const std::size_t line = help.find("\n  " + name + " ", at);
+        EXPECT_NE(line, std::string::npos);
+        at = line == std::string::npos ? at : line;
+    }
+    const char* lines[] = {
+        "\n  frames N              run N frames of 1/60 s\n",
+        "\n  wait 1.5s | 200ms | 3m | 2h\n                        run frames of 1/60 s for that long\n",
+        "\n  tap X Y               tap a screen point\n",
+        "\n  pause                 the application goes to the background\n",
+        "\n  store ...             an answer of the app store; this host has no store stand-in, so a\n"
+        "                        script that gives one stops with an error\n\n",
+    };
+    for (const char* line : lines)
+        EXPECT_NE(help.find(line), std::string::npos) << line << help;
 
     struct Case {
         std::vector<std::string> args;

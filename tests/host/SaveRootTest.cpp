@@ -291,6 +291,34 @@ TEST_F(SaveRoot, StaticOperationsChangeTheRecordAndTheChangesLoadBack) {
     EXPECT_FALSE(Printed("visitedLake")) << out_;
 }
 
+// An enum field compares by its number as well as its name; get still prints the name, and a
+// failure shows both.
+TEST_F(SaveRoot, AnEnumFieldComparesByNumberOrByName) {
+    const fs::path script = root_ / "enum.nibu";
+    std::ofstream(script) << "set save.language CNSimplified\n"
+                             "get save.language\n"
+                             "expect save.language == CNSimplified\n"
+                             "expect save.language == 5\n"
+                             "expect save.language != 4\n"
+                             "expect save.language > 4\n"
+                             "expect save.language <= 5\n"
+                             "expect save.language == 4\n"
+                             "expect save.language == RU\n"
+                             "expect save.language != CNSimplified\n"
+                             "expect save.language contains 5\n";
+    std::ostringstream out;
+    Host host(options_, out);
+    EXPECT_EQ(host.RunScriptFile(script.string()), Host::kExitFailed) << out.str();
+    const std::string text = out.str();
+    auto printed = [&](std::string_view t) { return text.find(t) != std::string::npos; };
+    EXPECT_TRUE(printed("save.language = CNSimplified\n")) << text;
+    EXPECT_TRUE(printed(":8: expect failed: save.language == 4 (expected == 4, actual CNSimplified (5))\n")) << text;
+    EXPECT_TRUE(printed(":9: expect failed: save.language == RU (expected == RU, actual CNSimplified (5))\n")) << text;
+    EXPECT_TRUE(printed(":10: expect failed: save.language != CNSimplified")) << text;
+    EXPECT_TRUE(printed(":11: expect failed: save.language contains 5")) << text; // contains is a text test
+    EXPECT_TRUE(printed("5 passed, 4 failed\n")) << text;
+}
+
 TEST_F(SaveRoot, AStaticOperationThatIsNotOpenIsAScriptError) {
     const fs::path script = root_ / "bad.nibu";
     std::ofstream(script) << "call - SaveManager WipeData\n";
