@@ -21,6 +21,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,13 +34,15 @@ class Object;
 struct LayerMask; // Physics2D.h; only named here, its members are reached through templates
 
 /// The outcome of reading or writing a field by path: the value as text, or what went wrong.
+/// An enum read also carries its number, so a script can compare it either way.
 struct FieldResult {
     std::string value;
-    std::string error; ///< non-empty on failure
+    std::string error;                   ///< non-empty on failure
+    std::optional<long long> enumNumber; ///< set when GetField read an enum
 
     bool ok() const { return error.empty(); }
-    static FieldResult Value(std::string v) { return {std::move(v), {}}; }
-    static FieldResult Fail(std::string e) { return {{}, std::move(e)}; }
+    static FieldResult Value(std::string v) { return {std::move(v), {}, {}}; }
+    static FieldResult Fail(std::string e) { return {{}, std::move(e), {}}; }
 };
 
 /// One step of a field path: a field name, or an index into an array or list.
@@ -438,7 +441,11 @@ template <reflect_detail::FieldRecord T> FieldResult GetField(T& record, std::st
     std::string error;
     if (!ParseFieldPath(path, steps, error)) return FieldResult::Fail(error);
     std::string where;
-    auto read = [](auto& leaf) { return FieldResult::Value(FormatValue(leaf)); };
+    auto read = [](auto& leaf) {
+        FieldResult result = FieldResult::Value(FormatValue(leaf));
+        if constexpr (std::is_enum_v<std::remove_cvref_t<decltype(leaf)>>) result.enumNumber = static_cast<long long>(leaf);
+        return result;
+    };
     return reflect_detail::Walk(record, steps, 0, where, read);
 }
 

@@ -169,6 +169,23 @@ expect component World/Carrot TapCounter taps == 11
     EXPECT_TRUE(out_.ends_with("5 passed, 0 failed\n")) << out_;
 }
 
+// A component's enum field compares by its number as well as its name, as a record's does.
+TEST_F(HostRun, AComponentsEnumFieldComparesByNumberOrByName) {
+    const int status = Run(R"nibu(get component Canvas Canvas renderMode
+expect component Canvas Canvas renderMode == ScreenSpaceOverlay
+expect component Canvas Canvas renderMode == 0
+set component Canvas Canvas renderMode 2
+expect component Canvas Canvas renderMode == WorldSpace
+expect component Canvas Canvas renderMode == 2
+expect component Canvas Canvas renderMode == 1
+)nibu");
+    EXPECT_EQ(status, Host::kExitFailed) << out_;
+    EXPECT_TRUE(Printed("component Canvas Canvas renderMode = ScreenSpaceOverlay\n")) << out_;
+    EXPECT_TRUE(Printed("expect failed: component Canvas Canvas renderMode == 1 (expected == 1, actual WorldSpace (2))"))
+        << out_;
+    EXPECT_TRUE(out_.ends_with("4 passed, 1 failed\n")) << out_;
+}
+
 TEST_F(HostRun, AnyRegisteredComponentsFieldsAreReachableByPath) {
     Write("content/scenes/Other.json", R"({"objects": [
   {"name": "Hill", "components": [{"type": "Burrow", "fields": {
