@@ -28,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -51,6 +52,7 @@ struct Result {
     bool hung = false;                 ///< killed at the time limit
     int signal = 0;                    ///< the signal that ended a child that crashed
     int status = -1;                   ///< the body's exit status
+    long peakKb = 0;                   ///< the child's peak resident memory
     std::string out;                   ///< what the host printed
     std::vector<std::string> problems; ///< warnings and errors logged
 
@@ -105,17 +107,19 @@ Result RunBounded(const fs::path& dir, const std::function<int(std::ostream&)>& 
 
     Result r;
     int wstatus = 0;
+    rusage usage{};
     const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
     pid_t done = 0;
-    while ((done = ::waitpid(child, &wstatus, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+    while ((done = ::wait4(child, &wstatus, WNOHANG, &usage)) == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (done == 0) {
         ::kill(child, SIGKILL);
-        ::waitpid(child, &wstatus, 0);
+        ::wait4(child, &wstatus, 0, &usage);
         r.hung = true;
     } else if (WIFSIGNALED(wstatus)) {
         r.signal = WTERMSIG(wstatus);
     }
+    r.peakKb = usage.ru_maxrss;
     // The case's own folder reads as $ROOT, so a number in it never passes for one a message gives.
     const auto shorten = [&dir](std::string text) {
         const std::string root = dir.string();
@@ -173,6 +177,15 @@ void MakeFifo(const fs::path& file) {
     fs::create_directories(file.parent_path());
     fs::remove(file);
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << file;
+}
+
+/// Enough of a file to tell whether it was replaced: its bytes, or only its size when large.
+std::string Fingerprint(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_fifo(file, ec)) return "a FIFO";
+    if (!fs::exists(file, ec)) return "nothing";
+    const auto size = fs::file_size(file, ec);
+    return size > (1u << 20) ? "a file of " + std::to_string(size) + " bytes" : ReadText(file);
 }
 
 /// Files in `dir` whose name starts with `prefix`.
@@ -244,6 +257,7 @@ struct PlayerDataCase {
     const char* damagedFile;                          ///< its name, as the error must give it
     const char* aside;                                ///< what the kept-aside copy's name starts with
     int carrots;                                      ///< the record the game goes on with
+    bool refusedUnread = false;                       ///< too large to read: the start must not take the file into memory
 };
 
 const char* const kPrefs = "prefs.json";
@@ -255,7 +269,10 @@ std::string SaveFileWithRenamedMember() {
     std::string bytes = engine::nrbf::Write(StoredGame(kSaveFileCarrots));
     const std::string member = std::string(1, '\x07') + "carrots";
     const std::size_t at = bytes.find(member);
-    if (at != std::string::npos) bytes.replace(at, member.size(), std::string(1, '\x07') + "carroty");
+    if (at == std::string::npos)
+        ADD_FAILURE() << "no member \"carrots\" in the written save file";
+    else
+        bytes.replace(at, member.size(), std::string(1, '\x07') + "carroty"); // names are length-prefixed
     return bytes;
 }
 
@@ -275,7 +292,7 @@ const PlayerDataCase kPlayerDataCases[] = {
          WriteFile(d / kPrefs, StoreWithCopy());
          fs::resize_file(d / kPrefs, 200u << 20); // sparse: costs no disk
      },
-     kPrefs, "prefs.json.corrupt-", kNewGameCarrots},
+     kPrefs, "prefs.json.corrupt-", kNewGameCarrots, true},
     {"a FIFO as prefs.json", [](const fs::path& d) { MakeFifo(d / kPrefs); }, kPrefs, "prefs.json.corrupt-", kNewGameCarrots},
     {"a FIFO as the save file",
      [](const fs::path& d) {
@@ -297,13 +314,18 @@ const PlayerDataCase kPlayerDataCases[] = {
 };
 
 TEST_F(DamagedData, EachDamagedFileIsKeptAsideAndTheGameGoesOn) {
+    // A start on an empty folder: the memory a start takes without reading anything large.
+    const Result clean = Start("wait 0.5s\nexpect save.carrots == " + std::to_string(kNewGameCarrots) + "\nquit\n");
+    ASSERT_TRUE(clean.finished) << clean.Describe();
+    ASSERT_EQ(clean.status, Host::kExitOk) << clean.Describe();
+
     for (const PlayerDataCase& c : kPlayerDataCases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(data());
         fs::create_directories(data());
         c.damage(data());
         const fs::path damaged = data() / c.damagedFile;
-        const std::string before = fs::is_fifo(damaged) ? std::string() : ReadText(damaged);
+        const std::string before = Fingerprint(damaged);
 
         const Result r = Start("wait 0.5s\nexpect save.carrots == " + std::to_string(c.carrots) + "\nquit\n");
         EXPECT_TRUE(r.finished) << r.Describe();
@@ -318,10 +340,13 @@ TEST_F(DamagedData, EachDamagedFileIsKeptAsideAndTheGameGoesOn) {
             const auto values = engine::Prefs::Decode(store, error);
             EXPECT_TRUE(store.empty() || (values && !values->contains(SaveManager::kPrefKey))) << store;
         } else {
-            EXPECT_FALSE(fs::is_fifo(damaged));
-            EXPECT_TRUE(!fs::exists(damaged) || before.empty() || ReadText(damaged) != before);
+            EXPECT_NE(Fingerprint(damaged), before) << "the damaged file is still where the game reads it";
         }
         EXPECT_TRUE(r.Logged(c.damagedFile)) << "no error names " << c.damagedFile << "\n" << r.Describe();
+        if (c.refusedUnread) {
+            EXPECT_LT(r.peakKb, clean.peakKb + 100 * 1024)
+                << "the start grew from " << clean.peakKb << " KB to " << r.peakKb << " KB: it read the file";
+        }
     }
 }
 
@@ -446,7 +471,7 @@ const ContentCase kContentCases[] = {
     {"the activity table empty",
      [](const fs::path& c) { EmptyArray(c / kMainScene, R"("activities")"); },
      {"NibuTrails.json", "activities"},
-     true},
+     false},
     {"an activity template that holds nothing",
      [](const fs::path& c) { WriteFile(c / kNapping, "{}"); },
      {"Napping at home.json"},
