@@ -279,9 +279,14 @@ std::string SaveFileWithRenamedMember() {
 const PlayerDataCase kPlayerDataCases[] = {
     {"prefs.json nested 65,000 arrays deep", [](const fs::path& d) { WriteFile(d / kPrefs, Nested(65000, "[", "", "]")); },
      kPrefs, "prefs.json.corrupt-", kNewGameCarrots},
-    {"prefs.json with a value nested 65,000 arrays deep",
+    // The reader quotes a value of the wrong shape in its error: quoting must not recurse as deep
+    // as the value does (200,000 levels outgrow the stack of an optimised build too).
+    {"prefs.json with a version nested 200,000 arrays deep",
+     [](const fs::path& d) { WriteFile(d / kPrefs, R"({"version": )" + Nested(200000, "[", "1", "]") + "}"); }, kPrefs,
+     "prefs.json.corrupt-", kNewGameCarrots},
+    {"prefs.json with an int nested 200,000 arrays deep",
      [](const fs::path& d) {
-         WriteFile(d / kPrefs, R"({"version": 1, "values": {"lang": )" + Nested(65000, "[", "1", "]") + "}}");
+         WriteFile(d / kPrefs, R"({"version": 1, "values": {"lang": {"int": )" + Nested(200000, "[", "1", "]") + "}}}");
      },
      kPrefs, "prefs.json.corrupt-", kNewGameCarrots},
     {"prefs.json followed by NUL and junk",
