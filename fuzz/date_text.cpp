@@ -2,23 +2,33 @@
 // dates) and OA values from save copies: every reader must refuse garbage cleanly, and whatever it
 // accepts must print and read back as the same instant.
 
+#include "fuzz/FuzzSupport.h"
 #include "platform/DateTime.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 namespace {
 
 constexpr const char* kPatterns[] = {
-    "yyyy-MM-dd", "yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd hh:mm tt", "hh:mm", "d/M/yy h:m:s t",
-    "dddd, dd MMMM yyyy", "yyyy-MM-dd HH:mm:ss.FFFFFFF", "'T'HH\\:mm K", "R", "s", "o",
+    "yyyy-MM-dd",
+    "yyyy-MM-dd HH:mm",
+    "yyyy-MM-dd HH:mm:ss",
+    "yyyy-MM-dd hh:mm tt",
+    "hh:mm",
+    "d/M/yy h:m:s t",
+    "dddd, dd MMMM yyyy",
+    "yyyy-MM-dd HH:mm:ss.FFFFFFF",
+    "'T'HH\\:mm K",
+    "R",
+    "s",
+    "o",
 };
 
 void Check(bool ok) {
-    if (!ok) std::abort();
+    if (!ok) fuzz::Fail("a date that does not read back as the same instant");
 }
 
 } // namespace

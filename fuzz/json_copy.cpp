@@ -2,30 +2,23 @@
 // input ends in a record or an error, and what is accepted writes and reads back to the same text.
 
 #include "core/GameManager.h"
+#include "fuzz/FuzzSupport.h"
 #include "platform/Json.h"
-#include "platform/Log.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
-#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        engine::Log::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
-
     GameManager::Save record;
     std::string error;
-    if (!engine::json::FromJsonText(std::string_view(reinterpret_cast<const char*>(data), size), record, &error)) {
-        if (error.empty()) std::abort();
+    if (!engine::json::FromJsonText(fuzz::Input(data, size), record, &error)) {
+        if (error.empty()) fuzz::Fail("a refusal that does not say why");
         return 0;
     }
     const std::string written = engine::json::ToJsonText(record);
     GameManager::Save again;
-    if (!engine::json::FromJsonText(written, again, &error) || engine::json::ToJsonText(again) != written) std::abort();
+    if (!engine::json::FromJsonText(written, again, &error)) fuzz::Fail("what was written does not read back", error);
+    if (engine::json::ToJsonText(again) != written) fuzz::Fail("the round trip changed the record", written);
     return 0;
 }
