@@ -4,16 +4,12 @@
 #include "platform/GameObject.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
-#include "platform/Statics.h"
 
 #include <algorithm>
 
-GameArchive* GameArchive::instance = nullptr;
+engine::InstanceSlot<GameArchive> GameArchive::instance{"GameArchive"};
 
 NIBU_COMPONENT(GameArchive);
-
-[[maybe_unused]] static const int kGameArchiveStatics =
-    engine::Statics::Register([] { GameArchive::instance = nullptr; }, "GameArchive");
 
 void GameArchive::Awake() {
     if (instance != nullptr && instance != this) {
@@ -21,11 +17,11 @@ void GameArchive::Awake() {
         return;
     }
     engine::Object::DontDestroyOnLoad(gameObject());
-    instance = this;
+    instance.Claim(this);
 }
 
 void GameArchive::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    instance.Release(this);
 }
 
 void GameArchive::onCallBack(int type, const std::string& msg) {

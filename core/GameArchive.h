@@ -5,6 +5,7 @@
 // this edition.
 
 #include "platform/Component.h"
+#include "platform/InstanceSlot.h"
 #include "platform/Reflect.h"
 
 #include <string>
@@ -29,7 +30,7 @@ class GameArchive : public engine::Behaviour {
         }
     };
 
-    static GameArchive* instance; ///< the first receiver created; null until one wakes
+    static engine::InstanceSlot<GameArchive> instance; ///< the first receiver created; null until one wakes
 
     CloudData cloudData;
 

@@ -33,16 +33,12 @@
 
 #include <string>
 
-GameManager* GameManager::instance = nullptr;
+engine::InstanceSlot<GameManager> GameManager::instance{"GameManager"};
 bool GameManager::noInteract = false;
 
 NIBU_COMPONENT(GameManager);
-[[maybe_unused]] static const int kGameManagerStatics = engine::Statics::Register(
-    [] {
-        GameManager::instance = nullptr;
-        GameManager::noInteract = false;
-    },
-    "GameManager");
+[[maybe_unused]] static const int kGameManagerStatics =
+    engine::Statics::Register([] { GameManager::noInteract = false; }, "GameManager");
 
 namespace {
 
@@ -73,7 +69,7 @@ std::string GameManager::SlugKey(std::string_view s) { return TamrinTools::SlugK
 // ---- creation ----
 
 void GameManager::Awake() {
-    instance = this;
+    instance.Claim(this);
     // The screen stays black until the first location scene has loaded and rolled.
     if (Blackout* fade = blackout ? blackout.Get() : Blackout::instance) fade->SetInstant(Blackout::FadeStatus::Black);
 
@@ -325,7 +321,7 @@ void GameManager::OnApplicationQuit() {
 void GameManager::OnDestroy() {
     if (sceneLoadedListener_ >= 0) engine::SceneManager::RemoveSceneLoaded(sceneLoadedListener_);
     sceneLoadedListener_ = -1;
-    if (instance == this) instance = nullptr;
+    instance.Release(this);
 }
 
 // ---- scene-bound operations ----

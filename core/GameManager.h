@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/DateTime.h"
 #include "platform/Event.h"
+#include "platform/InstanceSlot.h"
 #include "platform/Math.h"
 #include "platform/Physics2D.h"
 #include "platform/Ref.h"
@@ -294,7 +295,7 @@ class GameManager : public engine::Behaviour {
     struct NonfriendableData;
     class Characters;
 
-    static GameManager* instance; ///< the live game manager, set at creation
+    static engine::InstanceSlot<GameManager> instance; ///< the live game manager, set at creation
     /// Blocks world taps and hides world icons; animation events set and clear it.
     static bool noInteract;
 

@@ -11,15 +11,14 @@
 //     };
 //
 // T's name, for the log and the new object, is T::kTypeName when T has one, else the name T is
-// registered under with NIBU_COMPONENT, else its C++ name. The cached instance is a weak handle
-// (a destroyed instance is looked up again) and is cleared by every engine reset.
+// registered under with NIBU_COMPONENT, else its C++ name. The cached instance sits in an
+// engine::InstanceSlot: a destroyed instance is looked up again, and every engine reset clears it.
 
 #include "platform/Component.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
+#include "platform/InstanceSlot.h"
 #include "platform/Log.h"
-#include "platform/Ref.h"
-#include "platform/Statics.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -30,12 +29,12 @@ template <class T> class SceneSingleton : public engine::Behaviour {
   public:
     /// The single instance, found or made on first use; never null.
     static T& Instance() {
-        engine::Ref<T>& cached = Cached();
+        engine::InstanceSlot<T>& cached = Cached();
         if (T* t = cached.Get()) return *t;
         // An instance already on its way out is no instance to hand out.
         for (T* t : engine::Object::FindObjectsOfType<T>()) {
             if (t->IsPendingDestroy()) continue;
-            cached = t;
+            cached.Claim(t);
             return *t;
         }
         const std::string name = TypeName();
@@ -43,7 +42,7 @@ template <class T> class SceneSingleton : public engine::Behaviour {
         engine::GameObject& go = engine::GameObject::Create(name);
         // Awake runs inside AddComponent; its CheckInstance finds this very instance.
         T* made = go.AddComponent<T>();
-        cached = made;
+        cached.Claim(made);
         return *made;
     }
 
@@ -71,10 +70,8 @@ template <class T> class SceneSingleton : public engine::Behaviour {
     }
 
   private:
-    static engine::Ref<T>& Cached() {
-        static engine::Ref<T> instance;
-        [[maybe_unused]] static const int registered =
-            engine::Statics::Register([] { Cached().Reset(); }, "SceneSingleton<" + TypeName() + ">");
+    static engine::InstanceSlot<T>& Cached() {
+        static engine::InstanceSlot<T> instance("SceneSingleton<" + TypeName() + ">");
         return instance;
     }
 };

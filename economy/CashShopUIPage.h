@@ -1,6 +1,6 @@
 #pragma once
-// The cash shop's page; so far only the moon-club membership test that activities and conditions ask.
-// Least body: the page, its products and its purchases come with the cash shop.
+// The cash shop's page: the moon-club membership test that activities and conditions ask.
+// No page, products or purchases.
 
 #include "platform/Component.h"
 

@@ -1,15 +1,14 @@
 #pragma once
-// The fertiliser and advert-boost display of the main scene.
-// Least body: the refresh the checks call; the fertiliser system replaces it.
+// The fertiliser and advert-boost display of the main scene; the checks and the scene events that
+// hand out fertiliser ask it to refresh.
+// Stand-in: the refresh does nothing (no counts shown, no boost timer).
 
 #include "platform/Component.h"
 #include "platform/Reflect.h"
 
 class FertiliserSystem : public engine::Behaviour {
   public:
-    int refreshes = 0; ///< UpdateFertiliser calls
-
     template <class V> void Reflect(V& v) { (void)v; }
 
-    void UpdateFertiliser() { ++refreshes; }
+    virtual void UpdateFertiliser() {}
 };

@@ -1,7 +1,7 @@
 #pragma once
 // One collectible of the capsule machine: an element of the capsule catalogue
-// (NibuGachaItemData::gachaItems, whose index is its capsule number). So far only the record the
-// catalogue holds; the machine, the capsule view and the collection book come with the gacha.
+// (NibuGachaItemData::gachaItems, whose index is its capsule number). Only the record the
+// catalogue holds; no capsule machine, capsule view or collection book.
 
 #include "core/GameManager.h"
 #include "platform/Reflect.h"

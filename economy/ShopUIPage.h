@@ -1,5 +1,5 @@
 #pragma once
-// An item shop's page; so far only the shop stock the save record stores.
+// An item shop's page: the shop stock the save record stores; no page, stalls or buying.
 
 #include "platform/Component.h"
 #include "platform/DateTime.h"

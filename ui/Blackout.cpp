@@ -1,17 +1,15 @@
 #include "ui/Blackout.h"
 
 #include "platform/ComponentRegistry.h"
-#include "platform/Statics.h"
 
-Blackout* Blackout::instance = nullptr;
+engine::InstanceSlot<Blackout> Blackout::instance{"Blackout"};
 
 NIBU_COMPONENT(Blackout);
-[[maybe_unused]] static const int kBlackoutStatics = engine::Statics::Register([] { Blackout::instance = nullptr; }, "Blackout");
 
 void Blackout::Awake() {
-    instance = this;
+    instance.Claim(this);
 }
 
 void Blackout::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    instance.Release(this);
 }

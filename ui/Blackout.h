@@ -1,8 +1,10 @@
 #pragma once
 // The full-screen fade overlay of the main scene.
-// Least body: the fade status, the instant set and fades that finish at once; the fades replace it.
+// Stand-in: the fade status and the instant set; a fade finishes at once (no timed fade, no
+// colour on the screen).
 
 #include "platform/Component.h"
+#include "platform/InstanceSlot.h"
 #include "platform/Reflect.h"
 
 #include <functional>
@@ -10,9 +12,14 @@
 class Blackout : public engine::Behaviour {
   public:
     /// A fade is in progress in FadeToBlack and FadeToWhite.
-    enum class FadeStatus : int { White = 0, FadeToBlack = 1, FadeToWhite = 2, Black = 3 };
+    enum class FadeStatus : int {
+        White = 0,
+        FadeToBlack = 1,
+        FadeToWhite = 2,
+        Black = 3
+    };
 
-    static Blackout* instance;
+    static engine::InstanceSlot<Blackout> instance; ///< the last overlay to wake
 
     FadeStatus status = FadeStatus::White; ///< where the overlay stands
 

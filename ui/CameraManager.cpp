@@ -4,22 +4,20 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Statics.h"
 
 #include <functional>
 #include <stdexcept>
 
-CameraManager* CameraManager::instance = nullptr;
+engine::InstanceSlot<CameraManager> CameraManager::instance{"CameraManager"};
 
 NIBU_COMPONENT(CameraManager);
-[[maybe_unused]] static const int kCameraManagerStatics = engine::Statics::Register([] { CameraManager::instance = nullptr; }, "CameraManager");
 
 void CameraManager::Awake() {
-    instance = this;
+    instance.Claim(this);
 }
 
 void CameraManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    instance.Release(this);
 }
 
 const CameraManager::LocationBorders& CameraManager::GetBorders(GameManager::SubLocation subLocation) const {
@@ -53,6 +51,5 @@ void CameraManager::FindNibu() {
         engine::Log::Warning("Nibu is not tagged!");
         nibu = activity;
     }
-    if (engine::Camera* camera = thisCam.Get())
-        camera->transform().SetPosition({nibu->transform().position().x, 0.f, -10.f});
+    if (engine::Camera* camera = thisCam.Get()) camera->transform().SetPosition({nibu->transform().position().x, 0.f, -10.f});
 }

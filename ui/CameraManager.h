@@ -1,12 +1,13 @@
 #pragma once
 // The world camera's driver on the main scene's camera object. It also holds the table of
 // per-sub-location borders, which the game manager reads as its table of additive location scenes.
-// Least body: the borders table, the free mode and finding the protagonist; the dragging, focus and
-// clamping of the world camera replace the rest.
+// Stand-in: the borders table, the free mode and finding the protagonist; the per-frame step does
+// nothing (no dragging, focus or clamping of the world camera).
 
 #include "core/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/Component.h"
+#include "platform/InstanceSlot.h"
 #include "platform/Ref.h"
 #include "platform/Reflect.h"
 
@@ -16,8 +17,19 @@
 class CameraManager : public engine::Behaviour {
   public:
     /// Where a fixed view snaps; NONE is the free view.
-    enum class FixedSnap : int { NONE = 0, LEFT = 1, CENTER = 2, RIGHT = 3 };
-    enum class CamMode : int { Free = 0, FocusX = 1, Locked = 2, Items = 3, Panning = 4 };
+    enum class FixedSnap : int {
+        NONE = 0,
+        LEFT = 1,
+        CENTER = 2,
+        RIGHT = 3
+    };
+    enum class CamMode : int {
+        Free = 0,
+        FocusX = 1,
+        Locked = 2,
+        Items = 3,
+        Panning = 4
+    };
 
     /// One sub-location's horizontal extent and its additive scene.
     struct LocationBorders {
@@ -41,13 +53,12 @@ class CameraManager : public engine::Behaviour {
         }
     };
 
-    static CameraManager* instance;
+    static engine::InstanceSlot<CameraManager> instance; ///< the last camera driver to wake
 
     engine::Ref<engine::Camera> thisCam;
     std::vector<LocationBorders> borders;
     GameManager::SubLocation cameraLocation = GameManager::SubLocation::None;
     CamMode camMode = CamMode::Free;
-    int updates = 0; ///< frames UpdateCam ran (least body: nothing else to show for it)
 
     template <class V> void Reflect(V& v) {
         v.Field("thisCam", thisCam);
@@ -57,7 +68,7 @@ class CameraManager : public engine::Behaviour {
     }
 
     /// The camera's per-frame step, driven by the game manager after tap dispatch.
-    void UpdateCam() { ++updates; }
+    virtual void UpdateCam() {}
     void FreeCam() { camMode = CamMode::Free; }
     /// The first entry for the sub-location; throws std::runtime_error "no borders defined or
     /// activity location doesnt exist" when there is none.

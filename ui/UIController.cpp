@@ -7,16 +7,12 @@
 #include "ui/UIWorldItem.h"
 #include "world/SceneData.h"
 
-UIController* UIController::instance = nullptr;
+engine::InstanceSlot<UIController> UIController::instance{"UIController"};
 bool UIController::dontClosePopups = false;
 
 NIBU_COMPONENT(UIController);
-[[maybe_unused]] static const int kUIControllerStatics = engine::Statics::Register(
-    [] {
-        UIController::instance = nullptr;
-        UIController::dontClosePopups = false;
-    },
-    "UIController");
+[[maybe_unused]] static const int kUIControllerStatics =
+    engine::Statics::Register([] { UIController::dontClosePopups = false; }, "UIController::dontClosePopups");
 
 void UIController::AddDebugText(const std::string& text) {
     debugText += text;
@@ -30,12 +26,10 @@ bool UIController::UIActive() const {
 }
 
 void UIController::UIUpdate() {
-    ++uiUpdates;
     if (SceneData* location = SceneData::currentScene.Get()) location->UpdateUI();
 }
 
 void UIController::LateUIUpdate() {
-    ++lateUiUpdates;
     if (SceneData* location = SceneData::currentScene.Get()) {
         for (const engine::Ref<UIPage>& page : location->extraPages)
             if (UIPage* shown = page.Get()) shown->LateUIUpdate();
@@ -44,15 +38,14 @@ void UIController::LateUIUpdate() {
 
 void UIController::TurnOffPages(bool instant, bool onFocus) {
     (void)instant;
-    ++turnOffPagesCalls;
     openPages = 0;
     if (SceneData* location = SceneData::currentScene.Get()) location->ClosePages(onFocus);
 }
 
 void UIController::Awake() {
-    instance = this;
+    instance.Claim(this);
 }
 
 void UIController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    instance.Release(this);
 }

@@ -1,10 +1,13 @@
 #pragma once
-// The HUD and page singleton of the main scene. Only what the game core needs so far stands here
-// (a least body: the page framework replaces the page count with its pages and popups); the page
-// framework grows it. It must wake before the game manager, whose load writes through it.
+// The HUD and page singleton of the main scene. It must wake before the game manager, whose load
+// writes through it.
+// Stand-in: the HUD references, the lock flags, a count of open pages that block world taps, the
+// debug text, and the per-frame walk of the current location's pages; no pages or popups of its
+// own, no side menu.
 
 #include "core/GameManager.h"
 #include "platform/Component.h"
+#include "platform/InstanceSlot.h"
 #include "platform/Ref.h"
 #include "platform/Reflect.h"
 #include "platform/UI.h"
@@ -29,24 +32,21 @@ class UIController : public engine::Behaviour {
         }
     };
 
-    static UIController* instance;
+    static engine::InstanceSlot<UIController> instance; ///< the last controller to wake
     /// Set when the game itself leaves for a URL: the next resume keeps the pages open.
     static bool dontClosePopups;
 
-    engine::Ref<engine::Text> carrotsDisplay;  ///< the HUD carrot counter
-    engine::Ref<engine::Text> _currency2;      ///< the second carrot label (shop header)
+    engine::Ref<engine::Text> carrotsDisplay; ///< the HUD carrot counter
+    engine::Ref<engine::Text> _currency2;     ///< the second carrot label (shop header)
     engine::Ref<DialogueManager> dialogueManager;
-    engine::Ref<engine::Canvas> uiCanvas;   ///< the UI canvas (scaler, camera, size)
+    engine::Ref<engine::Canvas> uiCanvas; ///< the UI canvas (scaler, camera, size)
     std::vector<BaseSceneUI> baseSceneUI;
     bool menuLocked = false;  ///< the side menu cannot open (tutorial)
     bool coinsLocked = false; ///< the carrot counter cannot open (tutorial)
     bool coinsOpened = false; ///< the carrot counter is shown
-    int openPages = 0;        ///< pages and popups open that block world taps (least body)
+    int openPages = 0;        ///< pages and popups open that block world taps
 
-    std::string debugText;    ///< what AddDebugText gathered
-    int uiUpdates = 0;        ///< UIUpdate calls
-    int lateUiUpdates = 0;    ///< LateUIUpdate calls
-    int turnOffPagesCalls = 0;
+    std::string debugText; ///< what AddDebugText gathered
 
     template <class V> void Reflect(V& v) {
         v.Field("carrotsDisplay", carrotsDisplay);
@@ -65,11 +65,11 @@ class UIController : public engine::Behaviour {
     /// A page or popup is open that blocks taps on the world, the current location's pages included.
     bool UIActive() const;
     /// Every page's per-frame step, then the current location registry's; the game manager drives it.
-    void UIUpdate();
+    virtual void UIUpdate();
     /// Every page's after-frame step, then the current location's pages'.
-    void LateUIUpdate();
+    virtual void LateUIUpdate();
     /// Closes the pages (at once when instant; on a resume only those marked to close on focus).
-    void TurnOffPages(bool instant, bool onFocus);
+    virtual void TurnOffPages(bool instant, bool onFocus);
 
     void Awake() override;
     void LateUpdate() override { LateUIUpdate(); }

@@ -4,19 +4,9 @@
 
 NIBU_COMPONENT(UIIndicator);
 
-// Least body: records the call; the world icons replace it.
-void UIIndicator::UpdateCache() {
-    ++cacheUpdates;
-}
+// No icon pool: there is no icon to move, bind or return.
+void UIIndicator::UpdateCache() {}
 
-// Least body: records the call; the world icons replace it.
-void UIIndicator::Load() {
-    ++loads;
-    loaded = true;
-}
+void UIIndicator::Load() {}
 
-// Least body: records the call; the world icons replace it.
-void UIIndicator::Unload() {
-    ++unloads;
-    loaded = false;
-}
+void UIIndicator::Unload() {}

@@ -2,7 +2,8 @@
 // A world-icon marker: a point in a location scene where a pooled icon (a travel arrow, a visitor's
 // bubble) is shown while the scene's registry is current. The registry loads its markers after the
 // sleep-time rolls, refreshes them every UI tick and unloads them when it stops being current.
-// Least body: counts the registry's calls; the world icons replace it with the pooled icons.
+// Stand-in: the marker and its tap event; it binds no icon, so load, unload and the refresh do
+// nothing.
 
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -11,12 +12,6 @@
 class UIIndicator : public engine::Behaviour {
   public:
     engine::Event onClick; ///< run when its icon is tapped
-
-    // ---- run-time state (least body) ----
-    int loads = 0;        ///< Load calls
-    int unloads = 0;      ///< Unload calls
-    int cacheUpdates = 0; ///< UpdateCache calls
-    bool loaded = false;  ///< a Load came after the last Unload
 
     template <class V> void Reflect(V& v) { v.Field("onClick", onClick); }
 

@@ -13,7 +13,6 @@ void UIPage::SetVisible(bool visible) {
     gameObject().SetActive(visible);
 }
 
-// Least body: no news dots yet; the page framework replaces it.
 void UIPage::Open() {
     visibleTimer = 0.f;
     reverseTimer = false;
@@ -26,21 +25,17 @@ void UIPage::LateUIUpdate() {
 }
 
 void UIPage::Close() {
-    ++closes;
     SetVisible(false);
 }
 
-// Least body: the mark only; the page framework replaces it with the menu dot.
+// The mark only: the menu shows no dot for it.
 void UIPage::Notify() {
     notified = true;
 }
 
-// Least body: counts the ticks; subclasses put their per-frame work here.
-void UIPage::UIUpdate() {
-    ++uiUpdates;
-}
+// Subclasses put their per-frame work here.
+void UIPage::UIUpdate() {}
 
-// Least body: no back button yet; the page framework replaces it.
 void UIPage::OpenDelay() {
     Blackout* fade = Blackout::instance;
     if (!fade) {

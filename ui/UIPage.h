@@ -3,8 +3,8 @@
 // state, a news mark for the menu dot, and a timer that runs while the page is shown. Global pages
 // live under the UI controller; scene pages live in a location scene and are driven through its
 // registry (world/SceneData.h).
-// Least body: the visible flag, the timer and the per-frame counts; the page framework replaces
-// the rest (the back button, the controller's news dots).
+// Pages have a visible flag, a timer and a news mark; no back button, and the mark shows no dot
+// in the menu.
 
 #include "platform/Component.h"
 #include "platform/Reflect.h"
@@ -15,10 +15,6 @@ class UIPage : public engine::Behaviour {
     bool reverseTimer = false;     ///< visibleTimer counts down
     float visibleTimer = 0.f;      ///< seconds since Open
     bool forceCloseOnFocus = true; ///< closed when the app comes back from the background
-
-    // ---- run-time state (least body) ----
-    int uiUpdates = 0; ///< UIUpdate calls
-    int closes = 0;    ///< Close calls
 
     template <class V> void Reflect(V& v) {
         v.Field("visible", visible_);

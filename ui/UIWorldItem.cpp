@@ -6,7 +6,6 @@
 NIBU_COMPONENT(UIWorldItem);
 
 void UIWorldItem::SetTrigger(const std::string& trigger) {
-    triggers.push_back(trigger);
     pending_ = trigger;
 }
 

@@ -1,28 +1,25 @@
 #pragma once
 // A UI element pinned over a point of the world (the use-item bubble, the crop's bar, icons).
-// Least body: the world point, the position refresh and a stand-in for the element's animator
-// triggers ("Open" grows it, "Close" shrinks it, one frame later as an animation would); world
-// icons replace it.
+// Stand-in: the world point, and the animator's triggers played as scale changes ("Open" grows
+// it, "Close" shrinks it, one frame later as an animation would); the position refresh does not
+// move it on the screen.
 
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Reflect.h"
 
 #include <string>
-#include <vector>
 
 class UIWorldItem : public engine::Behaviour {
   public:
-    engine::Vector3 worldPos;          ///< the world point the element stands for
-    int positionUpdates = 0;           ///< UpdatePosition calls
-    std::vector<std::string> triggers; ///< animator triggers received, in order
+    engine::Vector3 worldPos; ///< the world point the element stands for
 
     template <class V> void Reflect(V& v) { v.Field("worldPos", worldPos); }
 
     /// Puts the element over worldPos on the screen.
-    void UpdatePosition() { ++positionUpdates; }
-    /// Stands in for the animator's trigger until the engine has animators.
-    void SetTrigger(const std::string& trigger);
+    virtual void UpdatePosition() {}
+    /// The animator's trigger, played by the next LateUpdate.
+    virtual void SetTrigger(const std::string& trigger);
 
     void LateUpdate() override;
 

@@ -4,7 +4,4 @@
 
 NIBU_COMPONENT(AnimHelper);
 
-// Least body: records the step; the movers replace it.
-void AnimHelper::UpdateBySceneData() {
-    ++sceneDataSteps;
-}
+void AnimHelper::UpdateBySceneData() {}

@@ -1,17 +1,15 @@
 #include "world/AudioManager.h"
 
 #include "platform/ComponentRegistry.h"
-#include "platform/Statics.h"
 
-AudioManager* AudioManager::instance = nullptr;
+engine::InstanceSlot<AudioManager> AudioManager::instance{"AudioManager"};
 
 NIBU_COMPONENT(AudioManager);
-[[maybe_unused]] static const int kAudioManagerStatics = engine::Statics::Register([] { AudioManager::instance = nullptr; }, "AudioManager");
 
 void AudioManager::Awake() {
-    instance = this;
+    instance.Claim(this);
 }
 
 void AudioManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    instance.Release(this);
 }

@@ -1,20 +1,19 @@
 #pragma once
 // The music manager of the main scene.
-// Least body: only the per-frame step the game manager calls; music and sound replace it.
+// Stand-in: the per-frame step the game manager calls does nothing; no music or sound.
 
 #include "platform/Component.h"
+#include "platform/InstanceSlot.h"
 #include "platform/Reflect.h"
 
 class AudioManager : public engine::Behaviour {
   public:
-    static AudioManager* instance;
-
-    int updates = 0; ///< frames AudioUpdate ran
+    static engine::InstanceSlot<AudioManager> instance; ///< the last manager to wake
 
     template <class V> void Reflect(V& v) { (void)v; }
 
     /// The music's per-frame step, driven by the game manager.
-    void AudioUpdate() { ++updates; }
+    virtual void AudioUpdate() {}
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,18 +1,15 @@
 #include "services/publisher/AdManagerChinese.h"
 
 #include "platform/ComponentRegistry.h"
-#include "platform/Statics.h"
 
-AdManagerChinese* AdManagerChinese::instance = nullptr;
+engine::InstanceSlot<AdManagerChinese> AdManagerChinese::instance{"AdManagerChinese"};
 
 NIBU_COMPONENT(AdManagerChinese);
-[[maybe_unused]] static const int kAdManagerStatics =
-    engine::Statics::Register([] { AdManagerChinese::instance = nullptr; }, "AdManagerChinese");
 
 void AdManagerChinese::Awake() {
-    instance = this;
+    instance.Claim(this);
 }
 
 void AdManagerChinese::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    instance.Release(this);
 }

@@ -1,18 +1,15 @@
 #include "services/publisher/NotificationManager.h"
 
 #include "platform/ComponentRegistry.h"
-#include "platform/Statics.h"
 
-NotificationManager* NotificationManager::instance = nullptr;
+engine::InstanceSlot<NotificationManager> NotificationManager::instance{"NotificationManager"};
 
 NIBU_COMPONENT(NotificationManager);
-[[maybe_unused]] static const int kNotificationManagerStatics =
-    engine::Statics::Register([] { NotificationManager::instance = nullptr; }, "NotificationManager");
 
 void NotificationManager::Awake() {
-    instance = this;
+    instance.Claim(this);
 }
 
 void NotificationManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    instance.Release(this);
 }

@@ -1,27 +1,23 @@
 #pragma once
 // The local-notification scheduler of the main scene.
-// Least body: the calls the game manager makes, recorded; local notifications replace it.
+// Stand-in: the calls the game manager makes do nothing; no local notification is scheduled,
+// cancelled or cleared.
 
 #include "platform/Component.h"
+#include "platform/InstanceSlot.h"
 #include "platform/Reflect.h"
-
-#include <vector>
 
 class NotificationManager : public engine::Behaviour {
   public:
-    static NotificationManager* instance;
-
-    int forgotCarrots = 0;          ///< ForgotCarrots calls
-    std::vector<int> cancelled;     ///< ids passed to Cancel, in order
-    int clearedShown = 0;           ///< ClearShown calls
+    static engine::InstanceSlot<NotificationManager> instance; ///< the last scheduler to wake
 
     template <class V> void Reflect(V& v) { (void)v; }
 
     /// Schedules the forgotten-carrots reminder (id 666).
-    void ForgotCarrots() { ++forgotCarrots; }
-    void Cancel(int id) { cancelled.push_back(id); }
+    virtual void ForgotCarrots() {}
+    virtual void Cancel(int id) { (void)id; }
     /// Clears the notifications the system shows.
-    void ClearShown() { ++clearedShown; }
+    virtual void ClearShown() {}
 
     void Awake() override;
     void OnDestroy() override;

@@ -34,7 +34,7 @@ class ActivityTest : public enginetest::EngineFixture {
         At(2026, 6, 15, 12, 0);
     }
     void TearDown() override {
-        GameManager::instance = nullptr;
+        GameManager::instance.Clear();
         engine::Clock::ResetForTests();
         engine::Random::ResetForTests();
         EngineFixture::TearDown();
@@ -60,15 +60,20 @@ class ActivityTest : public enginetest::EngineFixture {
         return c;
     }
 
-    /// A game manager that is only a table and a friendship cache (never attached, so no Awake).
+    /// A game manager that is only a table and a friendship cache (on an inactive object, so no
+    /// Awake).
     GameManager& Manager() {
-        if (!gm_) gm_ = std::make_unique<GameManager>();
-        GameManager::instance = gm_.get();
+        if (!gm_) {
+            engine::GameObject& holder = engine::GameObject::Create("GameManager");
+            holder.SetActive(false);
+            gm_ = holder.AddComponent<GameManager>();
+        }
+        GameManager::instance.Claim(gm_);
         return *gm_;
     }
 
   private:
-    std::unique_ptr<GameManager> gm_;
+    GameManager* gm_ = nullptr; ///< owned by the engine
 };
 
 TEST_F(ActivityTest, DateRangeIncludesFromExcludesToAndNeverCrossesTheYearEnd) {

@@ -61,7 +61,7 @@ TEST_F(CustomConditionTest, EveryKindAtItsThresholdPlainAndReversed) {
     const Row rows[] = {
         {"CARROTS 500", Kind::CARROTS, 500, kAtLeast, [&](World&) { save.carrots = 500; }},
         {"DAYSPLAYED", Kind::DAYSPLAYED, 5, kAtLeast, [](World& w) { w.gm->daysPlayed = 5; }},
-        {"DAYSPLAYED without a game manager", Kind::DAYSPLAYED, 0, kNever, [](World&) { GameManager::instance = nullptr; }},
+        {"DAYSPLAYED without a game manager", Kind::DAYSPLAYED, 0, kNever, [](World&) { GameManager::instance.Clear(); }},
         {"DIARIESCOLLECTED", Kind::DIARIESCOLLECTED, 2, kAtLeast, [&](World&) { save.diarySaves.emplace(2); }},
         {"DIARIESCOLLECTED without a list", Kind::DIARIESCOLLECTED, 0, kNever, [](World&) {}},
         {"RECYCLABLES", Kind::RECYCLABLES, 7, kAtLeast, [&](World&) { save.recyclables = 7; }},

@@ -76,7 +76,7 @@ class GameStateTest : public ::testing::Test {
         go.SetActive(false);
         GameManager* gm = go.AddComponent<GameManager>();
         gm->_Characters = std::move(characters);
-        GameManager::instance = gm;
+        GameManager::instance.Claim(gm);
         return *gm;
     }
 

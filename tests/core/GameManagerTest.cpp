@@ -26,6 +26,7 @@
 #include "story/Dialogue.h"
 #include "story/DialogueManager.h"
 #include "story/LocalisationHelperState.h"
+#include "support/RecordingDoubles.h"
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
 #include "ui/UIController.h"
@@ -48,6 +49,7 @@ namespace fs = std::filesystem;
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
+using namespace doubles;
 
 constexpr int kWorldLayer = 8;
 constexpr const char* kSaveLine = "Cloud Save - Saving game...";
@@ -55,11 +57,11 @@ constexpr const char* kSaveLine = "Cloud Save - Saving game...";
 /// The pieces of the built scene the tests look at (valid until the next Reset).
 struct MainScene {
     GameManager* gm = nullptr;
-    UIController* ui = nullptr;
-    CarrotFarm* farm = nullptr;
-    NotificationManager* notifications = nullptr;
+    RecordingUIController* ui = nullptr;
+    RecordingCarrotFarm* farm = nullptr;
+    RecordingNotificationManager* notifications = nullptr;
     DialogueManager* dialogues = nullptr;
-    UIWorldItem* bubble = nullptr;
+    RecordingWorldItem* bubble = nullptr;
     Blackout* fade = nullptr;
     GameObject* zaru = nullptr;
     GameObject* blocker = nullptr; ///< a full-screen widget, inactive until a test needs the pointer over UI
@@ -111,7 +113,7 @@ class GameManagerTest : public ::testing::Test {
             camera.tag = "MainCamera";
             camera.transform().SetPosition({0.f, 0.f, -10.f});
             camera.AddComponent<engine::Camera>();
-            auto* cameraManager = camera.AddComponent<CameraManager>();
+            auto* cameraManager = camera.AddComponent<RecordingCameraManager>();
 
             GameObject& canvas = GameObject::Create("Canvas");
             canvas.AddComponent<engine::RectTransform>();
@@ -123,7 +125,7 @@ class GameManagerTest : public ::testing::Test {
             GameObject& bubble = GameObject::Create("UseItemBubble", &canvas);
             bubble.AddComponent<engine::RectTransform>();
             bubble.transform().SetLocalScale({0.f, 0.f, 0.f});
-            s.bubble = bubble.AddComponent<UIWorldItem>();
+            s.bubble = bubble.AddComponent<RecordingWorldItem>();
             s.blocker = &GameObject::Create("Blocker", &canvas);
             auto* rect = s.blocker->AddComponent<engine::RectTransform>();
             rect->anchorMin = {0.f, 0.f};
@@ -138,18 +140,18 @@ class GameManagerTest : public ::testing::Test {
             s.fade = fadeObject.AddComponent<Blackout>();
 
             GameObject& ui = GameObject::Create("UI");
-            s.ui = ui.AddComponent<UIController>();
+            s.ui = ui.AddComponent<RecordingUIController>();
             s.dialogues = ui.AddComponent<DialogueManager>();
             s.ui->dialogueManager = s.dialogues;
             s.ui->carrotsDisplay = s.carrotsLabel;
 
             GameObject& services = GameObject::Create("Services");
-            auto* audio = services.AddComponent<AudioManager>();
-            s.notifications = services.AddComponent<NotificationManager>();
+            auto* audio = services.AddComponent<RecordingAudioManager>();
+            s.notifications = services.AddComponent<RecordingNotificationManager>();
 
             GameObject& world = GameObject::Create("World");
             s.world = &world;
-            s.farm = Prop(world, "Garden", "carrot", {0.f, -3.f}).AddComponent<CarrotFarm>();
+            s.farm = Prop(world, "Garden", "carrot", {0.f, -3.f}).AddComponent<RecordingCarrotFarm>();
             s.zaru = &Prop(world, "Zaru", "interactableObject", {-1.5f, -1.f});
             s.zaru->AddComponent<Dialogue>();
             s.zaru->SetActive(false);
@@ -357,8 +359,8 @@ TEST_F(GameManagerTest, UseItemBubbleOpensForAnotherActivityAndClosesOnTheNextTa
 
 TEST_F(GameManagerTest, FrameDrivesTheCropTickAndTheSubsystemUpdates) {
     MainScene s = Build();
-    CameraManager* camera = CameraManager::instance;
-    AudioManager* audio = AudioManager::instance;
+    auto* camera = dynamic_cast<RecordingCameraManager*>(CameraManager::instance.Get());
+    auto* audio = dynamic_cast<RecordingAudioManager*>(AudioManager::instance.Get());
     ASSERT_TRUE(camera && audio);
     constexpr float kDt = 0.125f;
     Frames(36, kDt); // 4.5 s

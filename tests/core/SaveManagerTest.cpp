@@ -241,7 +241,9 @@ TEST_F(SaveManagerTest, AFailedFileWriteIsLoggedAndTheSaveGoesOn) {
 }
 
 TEST_F(SaveManagerTest, PreprocessCopiesTheCacheAndWritesMirrors) {
-    auto gm = std::make_unique<GameManager>();
+    engine::GameObject& holder = engine::GameObject::Create("GameManager");
+    holder.SetActive(false); // never wakes, so it loads no save
+    GameManager* gm = holder.AddComponent<GameManager>();
     GameManager::Characters zuvi;
     zuvi.name = "Zuvi";
     zuvi.friendShiplevel = 80;
@@ -250,12 +252,12 @@ TEST_F(SaveManagerTest, PreprocessCopiesTheCacheAndWritesMirrors) {
     zuvi.conditions = {{"gift", 46000.5f, 2}};
     zuvi.lastTalkDate = savetest::At(2026, 12, 26, 12, 0, 0);
     gm->_Characters = {zuvi, GameManager::Characters{}};
-    GameManager::instance = gm.get();
+    GameManager::instance.Claim(gm);
 
     SaveManager::save = Record(1, 1);
     SaveManager::save.diarySaves->front().dateAchieved = savetest::At(2026, 12, 20, 12, 0, 0);
     SaveManager::PreprocessSave();
-    GameManager::instance = nullptr;
+    GameManager::instance.Clear();
 
     const Save& s = SaveManager::save;
     EXPECT_EQ(s.stats, (std::vector<int>{5, 1, 1, 1, 1, 1, 1, 20}));

@@ -26,11 +26,14 @@ class TravelTest : public enginetest::EngineFixture {
         EngineFixture::SetUp();
         SaveManager::save = GameManager::Save{};
         At(DateTime(2026, 6, 15, 10, 0, 0));
-        gm_ = std::make_unique<GameManager>();
-        GameManager::instance = gm_.get();
+        // On an inactive object, so it never wakes: only a table.
+        engine::GameObject& holder = engine::GameObject::Create("GameManager");
+        holder.SetActive(false);
+        gm_ = holder.AddComponent<GameManager>();
+        GameManager::instance.Claim(gm_);
     }
     void TearDown() override {
-        GameManager::instance = nullptr;
+        GameManager::instance.Clear();
         engine::Clock::ResetForTests();
         engine::Random::ResetForTests();
         EngineFixture::TearDown();
@@ -60,7 +63,7 @@ class TravelTest : public enginetest::EngineFixture {
     }
 
   private:
-    std::unique_ptr<GameManager> gm_;
+    GameManager* gm_ = nullptr; ///< owned by the engine
 };
 
 TEST_F(TravelTest, BoardingFollowsTheRouteAndStartsATwoHourFlight) {

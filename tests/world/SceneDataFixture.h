@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "support/RecordingDoubles.h"
 #include "ui/CameraManager.h"
 #include "ui/UIIndicator.h"
 #include "ui/UIPage.h"
@@ -60,8 +61,9 @@ class SceneDataFixture : public ::testing::Test {
         return *registry;
     }
     static SubsceneData& MakeSubscene(const std::string& scene) { return static_cast<SubsceneData&>(MakeRegistry(scene, true)); }
-    static UIIndicator& AddIndicator(SceneData& registry, const std::string& name = "Marker") {
-        UIIndicator& marker = *engine::GameObject::Create(name, &registry.gameObject()).AddComponent<UIIndicator>();
+    /// A marker that counts the registry's calls.
+    static doubles::RecordingIndicator& AddIndicator(SceneData& registry, const std::string& name = "Marker") {
+        auto& marker = *engine::GameObject::Create(name, &registry.gameObject()).AddComponent<doubles::RecordingIndicator>();
         registry.uiIndicators.emplace_back(marker);
         return marker;
     }
@@ -112,7 +114,7 @@ class SceneDataFixture : public ::testing::Test {
             activity._activities = engine::GameObject::Create(activity.activityName, &holder);
             gm.activities.push_back(std::move(activity));
         }
-        GameManager::instance = &gm;
+        GameManager::instance.Claim(&gm);
         return gm;
     }
 

@@ -81,7 +81,7 @@ TEST_F(SceneDataTest, SetTimeSeedsEachSleepTimeFromItsOwnSeedAndIndex) {
     sleeps[4]->rollInterval = CubicleSleepTime::RollInterval::MINUTE;
     // A dead entry keeps its index: the ones after it are seeded with their stored positions.
     registry.sleepTimes.insert(registry.sleepTimes.begin() + 2, nullptr);
-    UIIndicator& marker = AddIndicator(registry);
+    auto& marker = AddIndicator(registry);
 
     for (int hour = 0; hour < 24; hour += 3) {
         engine::Clock::SetManual(At(hour, 17));
@@ -114,13 +114,13 @@ class SlowShow : public CubicleSleepTime {
 
 TEST_F(SceneDataTest, SubscenesRollAfterTheParentWithTheirOwnIndicesAndStayNonCurrent) {
     SceneData& village = MakeRegistry("Village");
-    UIIndicator& villageMarker = AddIndicator(village);
+    auto& villageMarker = AddIndicator(village);
     SlowShow* slow = GameObject::Create("Slow", &village.gameObject()).AddComponent<SlowShow>();
     village.sleepTimes.emplace_back(slow);
     village.SetCurrentScene();
 
     SubsceneData& cafe = MakeSubscene("Cafe");
-    UIIndicator& cafeMarker = AddIndicator(cafe);
+    auto& cafeMarker = AddIndicator(cafe);
     std::vector<CubicleSleepTime*> cafeSleeps;
     for (int i = 0; i < 4; ++i) {
         CubicleSleepTime* s =
@@ -154,10 +154,10 @@ TEST_F(SceneDataTest, SubscenesRollAfterTheParentWithTheirOwnIndicesAndStayNonCu
 TEST_F(SceneDataTest, MakingAnotherRegistryCurrentUnloadsThePreviousOnesIcons) {
     SceneData& a = MakeRegistry("Village");
     SceneData& b = MakeRegistry("City");
-    UIIndicator& aMarker = AddIndicator(a);
-    UIIndicator& bMarker = AddIndicator(b);
+    auto& aMarker = AddIndicator(a);
+    auto& bMarker = AddIndicator(b);
     SubsceneData& aSub = MakeSubscene("Cafe");
-    UIIndicator& subMarker = AddIndicator(aSub);
+    auto& subMarker = AddIndicator(aSub);
 
     EXPECT_EQ(SceneData::GetScene("Village"), nullptr) << "nothing listed yet";
     a.SetCurrentScene();
@@ -221,8 +221,8 @@ TEST_F(SceneDataTest, SubscenesJoinOnceAndTheLastOfANameLeaves) {
     SubsceneData& cafeAgain = MakeSubscene("CafeAgain");
     cafeAgain.sceneName = "Cafe";
     SubsceneData& pier = MakeSubscene("Pier");
-    UIIndicator& cafeMarker = AddIndicator(cafe);
-    UIIndicator& againMarker = AddIndicator(cafeAgain);
+    auto& cafeMarker = AddIndicator(cafe);
+    auto& againMarker = AddIndicator(cafeAgain);
     {
         engine::LogCapture log;
         cafe.SetCurrentScene();
@@ -256,19 +256,19 @@ std::vector<std::string>& Trace() {
     static std::vector<std::string> trace;
     return trace;
 }
-class TracingMarker : public UIIndicator {
+class TracingMarker : public doubles::RecordingIndicator {
   public:
     std::function<std::string()> note;
     void UpdateCache() override {
-        UIIndicator::UpdateCache();
+        RecordingIndicator::UpdateCache();
         Trace().push_back("marker " + note());
     }
 };
-class TracingPage : public UIPage {
+class TracingPage : public doubles::RecordingPage {
   public:
     std::function<std::string()> note;
     void UIUpdate() override {
-        UIPage::UIUpdate();
+        RecordingPage::UIUpdate();
         Trace().push_back("page " + note());
     }
 };
@@ -279,10 +279,10 @@ TEST_F(SceneDataTest, UpdateUIStepsMarkersPagesSubscenesAnimsThenMoversOnce) {
     SubsceneData& cafe = MakeSubscene("Cafe");
     cafe.SetCurrentScene();
     SimpleAnim* villageAnim = nullptr;
-    AnimHelper* villageMover = nullptr;
+    doubles::RecordingAnimHelper* villageMover = nullptr;
     auto fill = [&](SceneData& r) {
         auto* anim = GameObject::Create("Anim", &r.gameObject()).AddComponent<SimpleAnim>();
-        auto* mover = GameObject::Create("Mover", &r.gameObject()).AddComponent<AnimHelper>();
+        auto* mover = GameObject::Create("Mover", &r.gameObject()).AddComponent<doubles::RecordingAnimHelper>();
         if (!villageAnim) {
             villageAnim = anim;
             villageMover = mover;
@@ -312,10 +312,10 @@ TEST_F(SceneDataTest, UpdateUIStepsMarkersPagesSubscenesAnimsThenMoversOnce) {
     village.UpdateUI();
     for (SceneData* r : {&village, static_cast<SceneData*>(&cafe)}) {
         SCOPED_TRACE(r->sceneName);
-        EXPECT_EQ(r->uiIndicators[0]->cacheUpdates, 2);
-        EXPECT_EQ(r->extraPages[0]->uiUpdates, 2);
+        EXPECT_EQ(engine::RefCast<TracingMarker>(r->uiIndicators[0])->cacheUpdates, 2);
+        EXPECT_EQ(engine::RefCast<TracingPage>(r->extraPages[0])->uiUpdates, 2);
         EXPECT_EQ(r->simpleAnims[0]->steps, 2);
-        EXPECT_EQ(r->animHelpers[0]->sceneDataSteps, 2);
+        EXPECT_EQ(engine::RefCast<doubles::RecordingAnimHelper>(r->animHelpers[0])->sceneDataSteps, 2);
     }
 }
 
@@ -456,7 +456,7 @@ TEST_F(SceneDataTest, EventTargetsWithoutAGameManagerWarnAndDoNothing) {
 
 TEST_F(SceneDataTest, FillFertiliserAndEndExploration) {
     UseCatalogue(240);
-    FertiliserSystem& display = *GameObject::Create("Fertiliser").AddComponent<FertiliserSystem>();
+    auto& display = *GameObject::Create("Fertiliser").AddComponent<doubles::RecordingFertiliserSystem>();
     SceneData& registry = MakeRegistry("Forest");
     registry.FillFertiliser();
     EXPECT_EQ(SaveManager::save.fertiliser, 3);

@@ -23,11 +23,11 @@ std::vector<std::string>& Events() {
     return events;
 }
 
-/// A marker that notes its unload and its destruction.
-class RecordingMarker : public UIIndicator {
+/// A marker that counts the registry's calls and notes its unload and its destruction.
+class RecordingMarker : public doubles::RecordingIndicator {
   public:
     void Unload() override {
-        UIIndicator::Unload();
+        RecordingIndicator::Unload();
         Events().push_back("marker unloaded");
     }
     void OnDestroy() override { Events().push_back("marker destroyed"); }
@@ -109,7 +109,7 @@ TEST_F(SleepSceneTest, ShownTwiceLoadsOnceAndJoinsTheRegistryOnce) {
     ASSERT_EQ(village_->subScenes.size(), 1u);
     SubsceneData* cafe = village_->subScenes[0].Get();
     ASSERT_NE(cafe, nullptr);
-    EXPECT_EQ(cafe->uiIndicators[0]->loads, 1) << "the subscene's own pass ran after it joined";
+    EXPECT_EQ(engine::RefCast<RecordingMarker>(cafe->uiIndicators[0])->loads, 1) << "the subscene's own pass ran after it joined";
     EXPECT_TRUE(log.Contains("loadingCafe"));
 
     RunSetTime(*village_);

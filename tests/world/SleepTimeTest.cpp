@@ -332,9 +332,10 @@ class SlowShow : public CubicleSleepTime {
 };
 
 TEST_F(SleepTimeTest, PassWaitsForEachShowBeforeSeedingTheNext) {
-    // A game manager that was never attached cannot host: the show runs on the pass's host.
-    auto detached = std::make_unique<GameManager>();
-    GameManager::instance = detached.get();
+    // A game manager on an inactive object cannot host: the show runs on the pass's host.
+    engine::GameObject& asleep = engine::GameObject::Create("GameManager");
+    asleep.SetActive(false);
+    GameManager::instance.Claim(asleep.AddComponent<GameManager>());
     engine::GameObject& go = engine::GameObject::Create("Slow");
     SlowShow& slow = *go.AddComponent<SlowShow>();
     go.SetActive(false);
@@ -350,7 +351,7 @@ TEST_F(SleepTimeTest, PassWaitsForEachShowBeforeSeedingTheNext) {
     EXPECT_TRUE(go.activeSelf());
     // Frames passed in between, yet the next roll drew from its own freshly seeded generator.
     EXPECT_EQ(next.gameObject().activeSelf(), PredictedByChance(next, 1));
-    GameManager::instance = nullptr;
+    GameManager::instance.Clear();
 }
 
 TEST(SleepSave, DurationFloorsAndGoesNegative) {
