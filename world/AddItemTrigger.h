@@ -1,15 +1,13 @@
 #pragma once
 // A pickup in the world that grants an item when tapped.
-// Least body: counts pickups; the interactive props replace it.
+// The tap dispatch finds it by tag and calls PickUpItem, which grants nothing.
 
 #include "platform/Component.h"
 #include "platform/Reflect.h"
 
 class AddItemTrigger : public engine::Behaviour {
   public:
-    int pickups = 0; ///< PickUpItem calls
-
     template <class V> void Reflect(V& v) { (void)v; }
 
-    void PickUpItem() { ++pickups; }
+    virtual void PickUpItem() {}
 };

@@ -60,7 +60,7 @@ struct MainScene {
     RecordingUIController* ui = nullptr;
     RecordingCarrotFarm* farm = nullptr;
     RecordingNotificationManager* notifications = nullptr;
-    DialogueManager* dialogues = nullptr;
+    RecordingDialogueManager* dialogues = nullptr;
     RecordingWorldItem* bubble = nullptr;
     Blackout* fade = nullptr;
     GameObject* zaru = nullptr;
@@ -141,7 +141,7 @@ class GameManagerTest : public ::testing::Test {
 
             GameObject& ui = GameObject::Create("UI");
             s.ui = ui.AddComponent<RecordingUIController>();
-            s.dialogues = ui.AddComponent<DialogueManager>();
+            s.dialogues = ui.AddComponent<RecordingDialogueManager>();
             s.ui->dialogueManager = s.dialogues;
             s.ui->carrotsDisplay = s.carrotsLabel;
 
@@ -276,13 +276,13 @@ TEST_F(GameManagerTest, TagsRouteTheTap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
-        InteractItem* prop = nullptr;
-        AddItemTrigger* pickup = nullptr;
+        RecordingInteractItem* prop = nullptr;
+        RecordingAddItemTrigger* pickup = nullptr;
         Dialogue* dialogue = nullptr;
         MainScene s = Build([&](MainScene& built) {
             GameObject& target = Prop(*built.world, "Target", c.tag, {1.5f, 3.f});
-            prop = target.AddComponent<InteractItem>();
-            pickup = target.AddComponent<AddItemTrigger>();
+            prop = target.AddComponent<RecordingInteractItem>();
+            pickup = target.AddComponent<RecordingAddItemTrigger>();
             dialogue = target.AddComponent<Dialogue>();
         });
         SaveManager::save.tutorialProgress = c.tutorialProgress;

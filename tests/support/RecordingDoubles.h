@@ -6,14 +6,20 @@
 
 #include "economy/CarrotFarm.h"
 #include "economy/FertiliserSystem.h"
+#include "platform/Ref.h"
 #include "services/publisher/NotificationManager.h"
+#include "story/Dialogue.h"
+#include "story/DialogueManager.h"
 #include "ui/CameraManager.h"
 #include "ui/UIController.h"
 #include "ui/UIIndicator.h"
 #include "ui/UIPage.h"
 #include "ui/UIWorldItem.h"
 #include "world/AnimHelper.h"
+#include "world/AddItemTrigger.h"
 #include "world/AudioManager.h"
+#include "world/InteractItem.h"
+#include "world/SimpleAnim.h"
 
 #include <string>
 #include <vector>
@@ -162,6 +168,38 @@ class RecordingNotificationManager : public NotificationManager {
     void ClearShown() override {
         ++clearedShown;
         NotificationManager::ClearShown();
+    }
+};
+
+class RecordingInteractItem : public InteractItem {
+  public:
+    int taps = 0; ///< OnTap calls
+
+    void OnTap() override { ++taps; }
+};
+
+class RecordingAddItemTrigger : public AddItemTrigger {
+  public:
+    int pickups = 0; ///< PickUpItem calls
+
+    void PickUpItem() override { ++pickups; }
+};
+
+class RecordingSimpleAnim : public SimpleAnim {
+  public:
+    int steps = 0; ///< RunAnim calls
+
+    void RunAnim() override { ++steps; }
+};
+
+class RecordingDialogueManager : public DialogueManager {
+  public:
+    int conversations = 0;              ///< InitiateConvo calls
+    engine::Ref<Dialogue> lastDialogue; ///< the conversation asked for last
+
+    void InitiateConvo(Dialogue* dialogue) override {
+        ++conversations;
+        lastDialogue = dialogue;
     }
 };
 

@@ -278,10 +278,10 @@ TEST_F(SceneDataTest, UpdateUIStepsMarkersPagesSubscenesAnimsThenMoversOnce) {
     village.SetCurrentScene();
     SubsceneData& cafe = MakeSubscene("Cafe");
     cafe.SetCurrentScene();
-    SimpleAnim* villageAnim = nullptr;
+    doubles::RecordingSimpleAnim* villageAnim = nullptr;
     doubles::RecordingAnimHelper* villageMover = nullptr;
     auto fill = [&](SceneData& r) {
-        auto* anim = GameObject::Create("Anim", &r.gameObject()).AddComponent<SimpleAnim>();
+        auto* anim = GameObject::Create("Anim", &r.gameObject()).AddComponent<doubles::RecordingSimpleAnim>();
         auto* mover = GameObject::Create("Mover", &r.gameObject()).AddComponent<doubles::RecordingAnimHelper>();
         if (!villageAnim) {
             villageAnim = anim;
@@ -314,7 +314,7 @@ TEST_F(SceneDataTest, UpdateUIStepsMarkersPagesSubscenesAnimsThenMoversOnce) {
         SCOPED_TRACE(r->sceneName);
         EXPECT_EQ(engine::RefCast<TracingMarker>(r->uiIndicators[0])->cacheUpdates, 2);
         EXPECT_EQ(engine::RefCast<TracingPage>(r->extraPages[0])->uiUpdates, 2);
-        EXPECT_EQ(r->simpleAnims[0]->steps, 2);
+        EXPECT_EQ(engine::RefCast<doubles::RecordingSimpleAnim>(r->simpleAnims[0])->steps, 2);
         EXPECT_EQ(engine::RefCast<doubles::RecordingAnimHelper>(r->animHelpers[0])->sceneDataSteps, 2);
     }
 }
