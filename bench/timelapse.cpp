@@ -1,9 +1,11 @@
-// Thirty simulated days of the sample game at one check a minute: the device clock moves one minute,
-// the checks run (an activity that is over gives way to the next; otherwise the world is re-rolled
-// for the new time bucket), then a frame runs, and more until the routines the check started (scene
-// loads, sleep-time passes, fades) have finished. Prints the total and the time per check, and the same
-// loop without the checks (the clock moves and the same frames run) as the baseline of the ratio.
-// The whole program must stay under 10 s.
+// Simulated days of the sample game (30, or the first argument) at one check a minute: the device
+// clock moves one minute, the checks run (an activity that is over gives way to the next; otherwise
+// the world is re-rolled for the new time bucket), then a frame runs, and more until the routines the
+// check started (scene loads, sleep-time passes, fades) have finished. Prints the total and the time
+// per check, and the same loop without the checks (the clock moves and the same frames run) as the
+// baseline of the ratio. A digest of every event line (activity, location and cycle changes, shown and
+// away) with the check it came in tells whether two builds played the same year for the same seed.
+// A year (365) must stay under 10 s.
 
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
@@ -12,7 +14,9 @@
 #include "platform/Engine.h"
 #include "platform/Routine.h"
 
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <streambuf>
@@ -25,19 +29,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDays = 30;
-constexpr int kChecks = kDays * 24 * 60;
+constexpr int kDefaultDays = 30;
 constexpr long long kTicksPerMinute = 60LL * 10'000'000;
 /// A check whose routines still run after this many frames is left to finish during later checks.
 constexpr int kMaxFramesPerCheck = 120;
 
-/// Counts what the host prints instead of keeping it: event lines by kind, and roll passes.
+/// Counts what the host prints instead of keeping it: event lines by kind, and roll passes; and folds
+/// every event line with the check it came in into a 64-bit FNV-1a digest.
 class CountingBuf : public std::streambuf {
   public:
     long long activityChanges = 0;
     long long rolls = 0;
     long long passes = 0;
     long long errors = 0;
+    long long check = -1; ///< the check running; -1 while the game starts
+    std::uint64_t digest = 14695981039346656037ull;
 
   protected:
     int overflow(int c) override {
@@ -63,7 +69,19 @@ class CountingBuf : public std::streambuf {
     }
 
   private:
+    void Fold(std::string_view bytes) {
+        for (const char c : bytes) {
+            digest ^= static_cast<unsigned char>(c);
+            digest *= 1099511628211ull;
+        }
+    }
     void Count() {
+        if (line_.starts_with("[event] ")) {
+            Fold(std::to_string(check));
+            Fold(" ");
+            Fold(line_);
+            Fold("\n");
+        }
         if (line_.starts_with("[event] activity ") && line_.find(" -> ") != std::string::npos) ++activityChanges;
         if (line_.starts_with("[event] roll ")) ++rolls;
         if (line_ == "[info] Rolling sleep time!") ++passes;
@@ -113,12 +131,22 @@ double Seconds(std::chrono::steady_clock::time_point from) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    int days = kDefaultDays;
+    if (argc > 1) {
+        const std::string_view arg(argv[1]);
+        const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), days);
+        if (ec != std::errc() || end != arg.data() + arg.size() || days < 1 || days > 3660) {
+            std::fprintf(stderr, "timelapse: the argument is the number of days (1 to 3660), got '%s'\n", argv[1]);
+            return 2;
+        }
+    }
+    const int checks = days * 24 * 60;
     const fs::path data = fs::temp_directory_path() / ("nibu-bench-timelapse-" + std::to_string(::getpid()));
     fs::remove_all(data);
 
     std::vector<int> framesPerCheck;
-    framesPerCheck.reserve(kChecks);
+    framesPerCheck.reserve(checks);
     CountingBuf counts;
     double withChecks = 0;
     long long frames = 0;
@@ -130,8 +158,9 @@ int main() {
             return 1;
         }
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kChecks; ++i) {
+        for (int i = 0; i < checks; ++i) {
             engine::Clock::Advance(engine::TimeSpan::FromTicks(kTicksPerMinute));
+            counts.check = i;
             const std::size_t before = engine::RunningRoutineCount();
             GameManager::instance->RunChecks();
             const int n = FramesUntilSettled(host, before);
@@ -148,7 +177,7 @@ int main() {
         host::Host host(MakeOptions(data / "baseline"), out);
         if (!StartGame(host)) return 1;
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kChecks; ++i) {
+        for (int i = 0; i < checks; ++i) {
             engine::Clock::Advance(engine::TimeSpan::FromTicks(kTicksPerMinute));
             host.RunFrames(framesPerCheck[static_cast<std::size_t>(i)]);
         }
@@ -157,13 +186,14 @@ int main() {
     engine::Engine::Reset();
     fs::remove_all(data);
 
-    std::printf("timelapse: %d days, %d checks (one a simulated minute), %lld frames\n", kDays, kChecks, frames);
+    std::printf("timelapse: %d days, %d checks (one a simulated minute), %lld frames\n", days, checks, frames);
     std::printf("  activity changes %lld, sleep-time passes %lld, shown/away changes %lld, errors logged %lld\n",
                 counts.activityChanges, counts.passes, counts.rolls, counts.errors);
-    std::printf("  with checks: %.3f s total, %.1f us per check\n", withChecks, withChecks * 1e6 / kChecks);
+    std::printf("  digest of the events with their checks: %016llx\n", static_cast<unsigned long long>(counts.digest));
+    std::printf("  with checks: %.3f s total, %.1f us per check\n", withChecks, withChecks * 1e6 / checks);
     std::printf("  baseline (clock and the same frames, no checks): %.3f s total, %.1f us per minute\n", baseline,
-                baseline * 1e6 / kChecks);
+                baseline * 1e6 / checks);
     std::printf("  ratio %.2f (the checks alone: %.1f us each)\n", baseline > 0 ? withChecks / baseline : 0.0,
-                (withChecks - baseline) * 1e6 / kChecks);
+                (withChecks - baseline) * 1e6 / checks);
     return 0;
 }
