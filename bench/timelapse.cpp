@@ -22,6 +22,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -129,6 +130,13 @@ double Seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
+/// CPU seconds of this thread: on a loaded machine the wall time also counts the waits for a core.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +157,7 @@ int main(int argc, char** argv) {
     framesPerCheck.reserve(checks);
     CountingBuf counts;
     double withChecks = 0;
+    double withChecksCpu = 0;
     long long frames = 0;
     {
         std::ostream out(&counts);
@@ -158,6 +167,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const auto start = std::chrono::steady_clock::now();
+        const double startCpu = CpuSeconds();
         for (int i = 0; i < checks; ++i) {
             engine::Clock::Advance(engine::TimeSpan::FromTicks(kTicksPerMinute));
             counts.check = i;
@@ -168,20 +178,24 @@ int main(int argc, char** argv) {
             frames += n;
         }
         withChecks = Seconds(start);
+        withChecksCpu = CpuSeconds() - startCpu;
     }
 
     CountingBuf baselineCounts;
     double baseline = 0;
+    double baselineCpu = 0;
     {
         std::ostream out(&baselineCounts);
         host::Host host(MakeOptions(data / "baseline"), out);
         if (!StartGame(host)) return 1;
         const auto start = std::chrono::steady_clock::now();
+        const double startCpu = CpuSeconds();
         for (int i = 0; i < checks; ++i) {
             engine::Clock::Advance(engine::TimeSpan::FromTicks(kTicksPerMinute));
             host.RunFrames(framesPerCheck[static_cast<std::size_t>(i)]);
         }
         baseline = Seconds(start);
+        baselineCpu = CpuSeconds() - startCpu;
     }
     engine::Engine::Reset();
     fs::remove_all(data);
@@ -195,5 +209,7 @@ int main(int argc, char** argv) {
                 baseline * 1e6 / checks);
     std::printf("  ratio %.2f (the checks alone: %.1f us each)\n", baseline > 0 ? withChecks / baseline : 0.0,
                 (withChecks - baseline) * 1e6 / checks);
+    std::printf("  cpu time of the same loops: %.3f s with checks (%.1f us per check), %.3f s baseline, ratio %.2f\n",
+                withChecksCpu, withChecksCpu * 1e6 / checks, baselineCpu, baselineCpu > 0 ? withChecksCpu / baselineCpu : 0.0);
     return 0;
 }
