@@ -261,8 +261,8 @@ bool CubicleSleepTime::GetActivity() {
 // ---- scene calls ----
 
 void CubicleSleepTime::Poof() {
-    // The dust puff needs the game manager's puff template, which it does not carry yet; the
-    // stamp and the hiding are what the game depends on.
+    // No dust puff: the game manager carries no puff template. The stamp and the hiding are what
+    // the game depends on.
     SaveActivity();
     gameObject().SetActive(false);
 }
