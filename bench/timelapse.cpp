@@ -1,9 +1,11 @@
-// Thirty simulated days of the sample game at one check a minute: the device clock moves one minute,
-// the checks run (an activity that is over gives way to the next; otherwise the world is re-rolled
-// for the new time bucket), then a frame runs, and more until the routines the check started (scene
-// loads, sleep-time passes, fades) have finished. Prints the total and the time per check, and the same
-// loop without the checks (the clock moves and the same frames run) as the baseline of the ratio.
-// The whole program must stay under 10 s.
+// Simulated days of the sample game (30, or the first argument) at one check a minute: the device
+// clock moves one minute, the checks run (an activity that is over gives way to the next; otherwise
+// the world is re-rolled for the new time bucket), then a frame runs, and more until the routines the
+// check started (scene loads, sleep-time passes, fades) have finished. Prints the total and the time
+// per check, and the same loop without the checks (the clock moves and the same frames run) as the
+// baseline of the ratio. A digest of every event line (activity, location and cycle changes, shown and
+// away) with the check it came in tells whether two builds played the same year for the same seed.
+// A year (365) must stay under 10 s.
 
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
@@ -12,12 +14,15 @@
 #include "platform/Engine.h"
 #include "platform/Routine.h"
 
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,19 +30,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDays = 30;
-constexpr int kChecks = kDays * 24 * 60;
+constexpr int kDefaultDays = 30;
 constexpr long long kTicksPerMinute = 60LL * 10'000'000;
 /// A check whose routines still run after this many frames is left to finish during later checks.
 constexpr int kMaxFramesPerCheck = 120;
 
-/// Counts what the host prints instead of keeping it: event lines by kind, and roll passes.
+/// Counts what the host prints instead of keeping it: event lines by kind, and roll passes; and folds
+/// every event line with the check it came in into a 64-bit FNV-1a digest.
 class CountingBuf : public std::streambuf {
   public:
     long long activityChanges = 0;
     long long rolls = 0;
     long long passes = 0;
     long long errors = 0;
+    long long check = -1; ///< the check running; -1 while the game starts
+    std::uint64_t digest = 14695981039346656037ull;
 
   protected:
     int overflow(int c) override {
@@ -63,7 +70,19 @@ class CountingBuf : public std::streambuf {
     }
 
   private:
+    void Fold(std::string_view bytes) {
+        for (const char c : bytes) {
+            digest ^= static_cast<unsigned char>(c);
+            digest *= 1099511628211ull;
+        }
+    }
     void Count() {
+        if (line_.starts_with("[event] ")) {
+            Fold(std::to_string(check));
+            Fold(" ");
+            Fold(line_);
+            Fold("\n");
+        }
         if (line_.starts_with("[event] activity ") && line_.find(" -> ") != std::string::npos) ++activityChanges;
         if (line_.starts_with("[event] roll ")) ++rolls;
         if (line_ == "[info] Rolling sleep time!") ++passes;
@@ -111,16 +130,34 @@ double Seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
+/// CPU seconds of this thread: on a loaded machine the wall time also counts the waits for a core.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    int days = kDefaultDays;
+    if (argc > 1) {
+        const std::string_view arg(argv[1]);
+        const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), days);
+        if (ec != std::errc() || end != arg.data() + arg.size() || days < 1 || days > 3660) {
+            std::fprintf(stderr, "timelapse: the argument is the number of days (1 to 3660), got '%s'\n", argv[1]);
+            return 2;
+        }
+    }
+    const int checks = days * 24 * 60;
     const fs::path data = fs::temp_directory_path() / ("nibu-bench-timelapse-" + std::to_string(::getpid()));
     fs::remove_all(data);
 
     std::vector<int> framesPerCheck;
-    framesPerCheck.reserve(kChecks);
+    framesPerCheck.reserve(checks);
     CountingBuf counts;
     double withChecks = 0;
+    double withChecksCpu = 0;
     long long frames = 0;
     {
         std::ostream out(&counts);
@@ -130,8 +167,10 @@ int main() {
             return 1;
         }
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kChecks; ++i) {
+        const double startCpu = CpuSeconds();
+        for (int i = 0; i < checks; ++i) {
             engine::Clock::Advance(engine::TimeSpan::FromTicks(kTicksPerMinute));
+            counts.check = i;
             const std::size_t before = engine::RunningRoutineCount();
             GameManager::instance->RunChecks();
             const int n = FramesUntilSettled(host, before);
@@ -139,31 +178,38 @@ int main() {
             frames += n;
         }
         withChecks = Seconds(start);
+        withChecksCpu = CpuSeconds() - startCpu;
     }
 
     CountingBuf baselineCounts;
     double baseline = 0;
+    double baselineCpu = 0;
     {
         std::ostream out(&baselineCounts);
         host::Host host(MakeOptions(data / "baseline"), out);
         if (!StartGame(host)) return 1;
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kChecks; ++i) {
+        const double startCpu = CpuSeconds();
+        for (int i = 0; i < checks; ++i) {
             engine::Clock::Advance(engine::TimeSpan::FromTicks(kTicksPerMinute));
             host.RunFrames(framesPerCheck[static_cast<std::size_t>(i)]);
         }
         baseline = Seconds(start);
+        baselineCpu = CpuSeconds() - startCpu;
     }
     engine::Engine::Reset();
     fs::remove_all(data);
 
-    std::printf("timelapse: %d days, %d checks (one a simulated minute), %lld frames\n", kDays, kChecks, frames);
+    std::printf("timelapse: %d days, %d checks (one a simulated minute), %lld frames\n", days, checks, frames);
     std::printf("  activity changes %lld, sleep-time passes %lld, shown/away changes %lld, errors logged %lld\n",
                 counts.activityChanges, counts.passes, counts.rolls, counts.errors);
-    std::printf("  with checks: %.3f s total, %.1f us per check\n", withChecks, withChecks * 1e6 / kChecks);
+    std::printf("  digest of the events with their checks: %016llx\n", static_cast<unsigned long long>(counts.digest));
+    std::printf("  with checks: %.3f s total, %.1f us per check\n", withChecks, withChecks * 1e6 / checks);
     std::printf("  baseline (clock and the same frames, no checks): %.3f s total, %.1f us per minute\n", baseline,
-                baseline * 1e6 / kChecks);
+                baseline * 1e6 / checks);
     std::printf("  ratio %.2f (the checks alone: %.1f us each)\n", baseline > 0 ? withChecks / baseline : 0.0,
-                (withChecks - baseline) * 1e6 / kChecks);
+                (withChecks - baseline) * 1e6 / checks);
+    std::printf("  cpu time of the same loops: %.3f s with checks (%.1f us per check), %.3f s baseline, ratio %.2f\n",
+                withChecksCpu, withChecksCpu * 1e6 / checks, baselineCpu, baselineCpu > 0 ? withChecksCpu / baselineCpu : 0.0);
     return 0;
 }

@@ -24,6 +24,11 @@ struct ClockState {
     std::string zone; // as last set; "" = the start-up zone
     bool initialised = false;
     std::optional<std::string> startupTz; // TZ as the process found it (nullopt: unset)
+    // The C library's conversion is most of a clock reading, and the zone's rules change only in
+    // ApplyTzLocked: the last second converted keeps its offset until then.
+    bool offsetKnown = false;
+    std::time_t offsetSecond = 0;
+    std::int64_t offsetAtSecond = 0;
 };
 
 ClockState& State() {
@@ -44,6 +49,7 @@ void ApplyTzLocked(ClockState& s, const std::string& zone) {
     else if (s.startupTz) setenv("TZ", s.startupTz->c_str(), 1);
     else unsetenv("TZ");
     tzset();
+    s.offsetKnown = false;
     s.zone = zone;
 }
 
@@ -68,15 +74,24 @@ std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
 }
 
 /// Local minus UTC in ticks at a UTC instant, by the C library's rules (0 if it cannot tell).
+/// Caller holds the mutex.
 std::int64_t OffsetAt(std::int64_t utcTicks) {
     std::int64_t seconds = FloorDiv(utcTicks - DateTime::kUnixEpochTicks, TimeSpan::TicksPerSecond);
     std::time_t t = static_cast<std::time_t>(seconds);
+    ClockState& s = State();
+    if (s.offsetKnown && s.offsetSecond == t) return s.offsetAtSecond;
+    std::int64_t offset = 0;
     std::tm tm{};
-    if (!localtime_r(&t, &tm)) return 0;
-    std::int64_t localSeconds = DaysFromCivil(tm.tm_year + 1900LL, tm.tm_mon + 1, tm.tm_mday) * 86400 +
-                                tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
-    std::int64_t utcSeconds = FloorDiv(utcTicks, TimeSpan::TicksPerSecond);
-    return (localSeconds - utcSeconds) * TimeSpan::TicksPerSecond;
+    if (localtime_r(&t, &tm)) {
+        std::int64_t localSeconds = DaysFromCivil(tm.tm_year + 1900LL, tm.tm_mon + 1, tm.tm_mday) * 86400 +
+                                    tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+        std::int64_t utcSeconds = FloorDiv(utcTicks, TimeSpan::TicksPerSecond);
+        offset = (localSeconds - utcSeconds) * TimeSpan::TicksPerSecond;
+    }
+    s.offsetKnown = true;
+    s.offsetSecond = t;
+    s.offsetAtSecond = offset;
+    return offset;
 }
 
 std::int64_t Clamp(std::int64_t ticks) { return ticks < 0 ? 0 : ticks > DateTime::kMaxTicks ? DateTime::kMaxTicks : ticks; }

@@ -12,9 +12,13 @@
 #include "platform/Scene.h"
 #include "platform/Transform.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -122,9 +126,37 @@ const std::vector<GameObject*>& OrderedObjects();
 
 // ---- templates ----
 
+namespace detail {
+/// dynamic_cast<T*>(c), answered from what the first cast of each dynamic type found: a component
+/// of a given class always casts to T the same way (components derive singly from Component), and
+/// the runtime's cast walks the class's bases comparing type names, which the frame's lookups
+/// would otherwise pay for every component they pass.
+template <class T> T* CastComponent(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        struct Known {
+            const std::type_info* type;
+            std::ptrdiff_t offset; // from the Component to the T, or kNotT
+        };
+        static constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
+        static std::vector<Known> known; // per T; facts about classes never go stale
+        if (!c) return nullptr;
+        const std::type_info* type = &typeid(*c);
+        for (const Known& k : known) {
+            if (k.type != type) continue;
+            return k.offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset);
+        }
+        T* t = dynamic_cast<T*>(c);
+        known.push_back({type, t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNotT});
+        return t;
+    }
+}
+} // namespace detail
+
 template <class T> T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::CastComponent<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -132,7 +164,7 @@ template <class T> T* GameObject::GetComponent() const {
 template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
     }
     return out;
 }
@@ -152,7 +184,7 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
         static void Run(const GameObject& go, bool inactive, std::vector<T*>& out) {
             if (!inactive && !go.activeInHierarchy()) return;
             for (const auto& c : go.components()) {
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
             }
             for (GameObject* child : go.children())
                 Run(*child, inactive, out);
@@ -202,7 +234,7 @@ template <class T> const std::vector<T*>& CachedObjectsOfType(bool includeInacti
         cache.all.clear();
         for (GameObject* go : OrderedObjects()) {
             for (const auto& c : go->components()) {
-                if (auto* t = dynamic_cast<T*>(c.get())) cache.all.push_back(t);
+                if (auto* t = detail::CastComponent<T>(c.get())) cache.all.push_back(t);
             }
         }
         cache.allVersion = members;

@@ -156,8 +156,15 @@ RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine) {
     sp->self = sp;
     sp->handle.promise().state = sp.get();
     ++host.routineCount_;
-    S().routines.push_back(sp);
+    SchedulerState& st = S();
+    st.routines.push_back(sp);
     Resume(sp);
+    // Most routines end within their first segment: one still last in the list leaves it now
+    // rather than at the next compaction.
+    if (sp->finished && !st.routines.empty() && st.routines.back() == sp && st.finishedSinceCompact > 0) {
+        st.routines.pop_back();
+        --st.finishedSinceCompact;
+    }
     return RoutineHandle(sp);
 }
 

@@ -12,18 +12,38 @@
 #include "world/SleepTimeModifier.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 NIBU_COMPONENT(CubicleSleepTime);
 
 // ---- seeds ----
 
+namespace {
+
+/// The date term of the seeds: every sleep time of a pass asks for the same day, and the calendar
+/// parts are the dear part, so the last day's term is kept (a pure function of the day number).
+std::uint32_t DateTerm(engine::DateTime time) {
+    struct Memo {
+        std::int64_t day = -1;
+        std::uint32_t term = 0;
+    };
+    thread_local Memo memo;
+    const std::int64_t day = time.Ticks() / engine::TimeSpan::TicksPerDay;
+    if (day != memo.day) {
+        // The year term alone passes 2^31: the seed is the low 32 bits of the sum, so the sum is
+        // taken in unsigned arithmetic (defined wrap) and read back as signed.
+        memo.term = static_cast<std::uint32_t>(time.Year()) * 100000000u + static_cast<std::uint32_t>(time.Month()) * 1000000u +
+                    static_cast<std::uint32_t>(time.Day()) * 10000u;
+        memo.day = day;
+    }
+    return memo.term;
+}
+
+} // namespace
+
 int CubicleSleepTime::SeedFor(engine::DateTime time, RollInterval interval) {
-    // The year term alone passes 2^31: the seed is the low 32 bits of the sum, so the sum is taken
-    // in unsigned arithmetic (defined wrap) and read back as signed.
-    const std::uint32_t base = static_cast<std::uint32_t>(time.Year()) * 100000000u +
-                               static_cast<std::uint32_t>(time.Month()) * 1000000u +
-                               static_cast<std::uint32_t>(time.Day()) * 10000u;
+    const std::uint32_t base = DateTerm(time);
     const std::uint32_t hour = static_cast<std::uint32_t>(time.Hour()) * 100u;
     const int minute = time.Minute();
     std::uint32_t seed = 0;
@@ -83,12 +103,28 @@ void CubicleSleepTime::ReseedRandom() {
 
 // ---- the roll ----
 
+engine::Behaviour* CubicleSleepTime::RunHost() {
+    if (GameManager::instance && GameManager::instance->isActiveAndEnabled()) return GameManager::instance;
+    if (gameObject().activeInHierarchy()) return this;
+    return nullptr;
+}
+
+bool CubicleSleepTime::ApplyAtOnce(bool show) {
+    // The base show and hide end within their first step, so starting them as routines on the host
+    // would only cost a routine each. Subclasses may wait inside theirs, and a host that could not
+    // start a routine (none, or one being destroyed) keeps the routine path with its error.
+    if (typeid(*this) != typeid(CubicleSleepTime)) return false;
+    const engine::Behaviour* host = RunHost();
+    if (!host || host->IsPendingDestroy()) return false;
+    if (show)
+        ShowNow();
+    else
+        HideNow();
+    return true;
+}
+
 engine::Routine CubicleSleepTime::Run(bool show) {
-    engine::Behaviour* host = nullptr;
-    if (GameManager::instance && GameManager::instance->isActiveAndEnabled())
-        host = GameManager::instance;
-    else if (gameObject().activeInHierarchy())
-        host = this;
+    engine::Behaviour* host = RunHost();
     // Plain statements: awaiting a routine made inside a conditional expression crashed with g++ 12
     // (the temporary's frame was released twice).
     engine::Routine routine;
@@ -104,70 +140,58 @@ engine::Routine CubicleSleepTime::Run(bool show) {
     }
 }
 
+CubicleSleepTime::FlagVerdict CubicleSleepTime::CheckFlags() {
+    if (SaveManager::save.tutorialProgress < 5) return FlagVerdict::Away;
+    if (limitedTime && !GetActivity()) return FlagVerdict::Away;
+    if (!reverseSleep) return FlagVerdict::Test;
+    const SleepSave* flag = GetSleepSave();
+    if (!flag) return FlagVerdict::Away;
+    if (retryMinutes <= 0) return FlagVerdict::ShownThenTest;
+    if (flag->SleepDuration(GameManager::CurrentTime()) >= retryMinutes) {
+        SaveManager::RemoveSleep(name());
+        return FlagVerdict::Away;
+    }
+    return FlagVerdict::Shown;
+}
+
+bool CubicleSleepTime::PassesTests(float chance) {
+    // Modifiers can act on the world as they are evaluated: the first failure ends the walk.
+    const ModifierSnapshot mods(modifiers);
+    for (const engine::Ref<SleepTimeModifier>& mod : mods.list()) {
+        SleepTimeModifier* m = mod.Get();
+        if (m && !m->Check(this)) return false;
+    }
+    if (!timings.empty()) {
+        const int hour = GameManager::CurrentTime().Hour(); // one reading for every window
+        if (std::none_of(timings.begin(), timings.end(), [hour](const Timing& t) { return t.CheckHour(hour); })) return false;
+    }
+    if (chance > static_cast<float>(percentage)) return false;
+    if (std::find(activity.begin(), activity.end(), SaveManager::save.currentActivity) != activity.end()) return false;
+    for (int needed : item)
+        if (!SaveManager::HasInventoryItem(needed)) return false;
+    return true;
+}
+
 engine::Routine CubicleSleepTime::RollSleep() {
     // The chance draw comes first, whatever decides the roll, so the draws of the modifiers after
     // it stay in step with the seed.
     const float a = engine::Random::Range(0.f, 100.f);
     if (alreadyRolled) co_return;
 
-    if (SaveManager::save.tutorialProgress < 5) {
-        co_await Run(false);
+    const FlagVerdict verdict = CheckFlags();
+    if (verdict == FlagVerdict::Away || verdict == FlagVerdict::Shown) {
+        const bool show = verdict == FlagVerdict::Shown;
+        if (!ApplyAtOnce(show)) co_await Run(show);
         co_return;
     }
-    if (limitedTime && !GetActivity()) {
-        co_await Run(false);
-        co_return;
-    }
-    if (reverseSleep) {
-        const SleepSave* flag = GetSleepSave();
-        if (!flag) {
-            co_await Run(false);
-            co_return;
-        }
-        if (retryMinutes <= 0) {
-            // Shown, then still subject to the tests below.
-            co_await Run(true);
-        } else if (flag->SleepDuration(GameManager::CurrentTime()) >= retryMinutes) {
-            SaveManager::RemoveSleep(name());
-            co_await Run(false);
-            co_return;
-        } else {
-            co_await Run(true);
-            co_return;
-        }
-    }
-    // Modifiers can act on the world as they are evaluated: the first failure ends the walk.
-    const std::vector<engine::Ref<SleepTimeModifier>> mods = modifiers;
-    for (const engine::Ref<SleepTimeModifier>& mod : mods) {
-        SleepTimeModifier* m = mod.Get();
-        if (m && !m->Check(this)) {
-            co_await Run(false);
-            co_return;
-        }
-    }
-    if (!timings.empty() && std::none_of(timings.begin(), timings.end(), [](const Timing& t) { return t.Check(); })) {
-        co_await Run(false);
-        co_return;
-    }
-    if (a > static_cast<float>(percentage)) {
-        co_await Run(false);
-        co_return;
-    }
-    const int current = SaveManager::save.currentActivity;
-    if (std::find(activity.begin(), activity.end(), current) != activity.end()) {
-        co_await Run(false);
-        co_return;
-    }
-    for (int needed : item) {
-        if (!SaveManager::HasInventoryItem(needed)) {
-            co_await Run(false);
-            co_return;
-        }
-    }
-    co_await Run(true);
+    // A reverse sleep whose flag never runs out is shown, then still subject to the tests, which
+    // see it shown.
+    if (verdict == FlagVerdict::ShownThenTest && !ApplyAtOnce(true)) co_await Run(true);
+    const bool show = PassesTests(a);
+    if (!ApplyAtOnce(show)) co_await Run(show);
 }
 
-engine::Routine CubicleSleepTime::Active() {
+void CubicleSleepTime::ShowNow() {
     gameObject().SetActive(true);
     for (const engine::Ref<engine::GameObject>& entry : additionalActiveObjects) {
         if (engine::GameObject* go = entry.Get())
@@ -185,10 +209,9 @@ engine::Routine CubicleSleepTime::Active() {
         if (CubicleSleepTime* other = go->GetComponent<CubicleSleepTime>()) other->alreadyRolled = true;
         go->SetActive(false);
     }
-    co_return;
 }
 
-engine::Routine CubicleSleepTime::Inactive() {
+void CubicleSleepTime::HideNow() {
     for (const engine::Ref<engine::GameObject>& entry : additionalActiveObjects) {
         if (engine::GameObject* go = entry.Get())
             go->SetActive(false);
@@ -204,6 +227,15 @@ engine::Routine CubicleSleepTime::Inactive() {
         }
     }
     gameObject().SetActive(false);
+}
+
+engine::Routine CubicleSleepTime::Active() {
+    ShowNow();
+    co_return;
+}
+
+engine::Routine CubicleSleepTime::Inactive() {
+    HideNow();
     co_return;
 }
 
@@ -229,8 +261,8 @@ bool CubicleSleepTime::GetActivity() {
 // ---- scene calls ----
 
 void CubicleSleepTime::Poof() {
-    // The dust puff needs the game manager's puff template, which it does not carry yet; the
-    // stamp and the hiding are what the game depends on.
+    // No dust puff: the game manager carries no puff template. The stamp and the hiding are what
+    // the game depends on.
     SaveActivity();
     gameObject().SetActive(false);
 }

@@ -42,6 +42,8 @@ class CubicleSleepTime : public engine::Behaviour {
         /// Whether the game clock's hour lies in [StartHour, EndHour); 0 to 24 is the whole day, and a
         /// window that crosses midnight never holds.
         bool Check() const;
+        /// The same test for a given hour of the day.
+        bool CheckHour(int hour) const { return (StartHour == 0 && EndHour == 24) || (StartHour <= hour && hour < EndHour); }
         /// A twelve-hour label: 0 and 24 give "12am", 12 gives "12pm", 13 gives "1pm".
         static std::string ConvertHour(int hour);
         /// "7am - 6pm".
@@ -165,7 +167,29 @@ class CubicleSleepTime : public engine::Behaviour {
     void Roll();
     bool InactiveExists() const { return !additionalInactiveObjects.empty(); }
 
+    /// What Active and Inactive do, at once.
+    void ShowNow();
+    void HideNow();
+
   private:
+    /// What the named flag decides before the tests.
+    enum class FlagVerdict {
+        Away,          ///< sent away, no tests
+        Shown,         ///< shown, no tests
+        ShownThenTest, ///< shown, then the tests decide again
+        Test           ///< the tests decide
+    };
+    /// The tutorial, the cool-down and the reverse flag, in that order (may remove a run-out flag).
+    FlagVerdict CheckFlags();
+    /// Modifiers in order, the hour windows, the chance `chance` against percentage, the activities
+    /// and the items.
+    bool PassesTests(float chance);
+
+    /// The routine host of Run: the game manager when it is active, else this when it is active.
+    engine::Behaviour* RunHost();
+    /// Shows or hides without a routine when that is what Run would do within its first step (the
+    /// base show and hide on a host that can start routines); false when Run is needed.
+    bool ApplyAtOnce(bool show);
     /// Runs Active (show) or Inactive and waits for it, hosted on the game manager when there is an
     /// active one, so it finishes even when this object is hidden; else on this component; else,
     /// when this object is inactive too, on the host of the roll itself.

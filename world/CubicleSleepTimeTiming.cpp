@@ -7,8 +7,7 @@
 
 bool CubicleSleepTime::Timing::Check() const {
     if (StartHour == 0 && EndHour == 24) return true;
-    const int hour = GameManager::CurrentTime().Hour();
-    return StartHour <= hour && hour < EndHour;
+    return CheckHour(GameManager::CurrentTime().Hour());
 }
 
 std::string CubicleSleepTime::Timing::ConvertHour(int hour) {

@@ -1,7 +1,6 @@
 #pragma once
-// Lets its sleep time show only while a character's conversation conditions pass.
-// Least body: the conversation condition record does not exist yet, so there are no conditions
-// to test and the check passes; `conditions` arrives with the conversation records.
+// Names the character whose conversation conditions would gate its sleep time. It holds no
+// conditions (there is no conversation condition record), so its check always passes.
 
 #include "world/SleepTimeModifier.h"
 

@@ -7,11 +7,11 @@ NIBU_COMPONENT(ModifierLogicGate);
 bool ModifierLogicGate::Check(CubicleSleepTime* rolled) {
     if (gateType != GateType::OR && gateType != GateType::XOR && gateType != GateType::NAND) return true;
     // A copy: a member's side effects may edit scene lists, this one included.
-    const std::vector<engine::Ref<SleepTimeModifier>> members = modifiers;
+    const ModifierSnapshot members(modifiers);
     int passed = 0;
     bool any = false;      // some member was evaluated
     bool lastPass = false; // the result of the last member evaluated
-    for (const engine::Ref<SleepTimeModifier>& ref : members) {
+    for (const engine::Ref<SleepTimeModifier>& ref : members.list()) {
         SleepTimeModifier* member = ref.Get();
         if (!member) continue;
         const bool result = member->Check(rolled);

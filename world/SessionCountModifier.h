@@ -1,6 +1,6 @@
 #pragma once
 // Lets its sleep time show only from (MORETHAN) or before (LESSTHAN) a session count, read from
-// the preference "sessionCount" (0 when absent; nothing writes it yet).
+// the preference "sessionCount" (0 when absent; nothing in the game writes it).
 
 #include "world/SleepTimeModifier.h"
 

@@ -10,6 +10,12 @@
 #include "platform/Reflect.h"
 #include "world/CubicleSleepTime.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+#include <vector>
+
 class SleepTimeModifier : public engine::Behaviour {
   public:
     template <class V> void Reflect(V& v) { v.Field("sleepTime", sleepTime); }
@@ -28,4 +34,29 @@ class SleepTimeModifier : public engine::Behaviour {
 
   protected:
     engine::Ref<CubicleSleepTime> sleepTime; ///< the owning sleep time
+};
+
+/// A copy of a modifier list to walk while the members' side effects may edit the list itself; a
+/// short list is copied onto the stack, since a roll walks one every pass.
+class ModifierSnapshot {
+  public:
+    explicit ModifierSnapshot(const std::vector<engine::Ref<SleepTimeModifier>>& modifiers) {
+        if (modifiers.size() <= kInline) {
+            std::copy(modifiers.begin(), modifiers.end(), inline_.begin());
+            list_ = std::span<const engine::Ref<SleepTimeModifier>>(inline_.data(), modifiers.size());
+        } else {
+            heap_ = modifiers;
+            list_ = heap_;
+        }
+    }
+    ModifierSnapshot(const ModifierSnapshot&) = delete;
+    ModifierSnapshot& operator=(const ModifierSnapshot&) = delete;
+
+    std::span<const engine::Ref<SleepTimeModifier>> list() const { return list_; }
+
+  private:
+    static constexpr std::size_t kInline = 8;
+    std::array<engine::Ref<SleepTimeModifier>, kInline> inline_;
+    std::vector<engine::Ref<SleepTimeModifier>> heap_;
+    std::span<const engine::Ref<SleepTimeModifier>> list_;
 };

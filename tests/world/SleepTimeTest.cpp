@@ -17,6 +17,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,75 @@ TEST_F(SleepTimeTest, ShownObjectReplacesAndSuppressesItsStandIn) {
     standIn.gameObject().SetActive(false);
     Pass({&visitor});
     EXPECT_FALSE(standIn.gameObject().activeSelf());
+}
+
+/// A subclass that changes nothing: its shows and hides go through routines, where the base
+/// class's are made at once.
+class RoutedSleep : public CubicleSleepTime {};
+
+TEST_F(SleepTimeTest, ShowsMadeAtOnceAgreeWithShowsMadeByRoutines) {
+    struct Setup {
+        const char* name;
+        int percentage;
+        bool reverseSleep;
+        int retryMinutes;
+        bool stamped;
+        bool forceInactiveOnly;
+    };
+    const Setup setups[] = {
+        {"Chance", 50, false, 0, false, false},           {"ChanceKeepsStandInAway", 50, false, 0, false, true},
+        {"ReverseThenTested", 60, true, 0, true, false},  {"ReverseTimed", 100, true, 45, true, false},
+        {"ReverseUnstamped", 100, true, 0, false, false},
+    };
+    // Each object, its stand-in and its companion.
+    struct Trio {
+        CubicleSleepTime* sleep;
+        engine::GameObject* standIn;
+        engine::GameObject* companion;
+    };
+    const auto dress = [](CubicleSleepTime& s, const Setup& setup) {
+        s.percentage = setup.percentage;
+        s.reverseSleep = setup.reverseSleep;
+        s.retryMinutes = setup.retryMinutes;
+        s.forceInactiveOnly = setup.forceInactiveOnly;
+        s.rollInterval = RI::QUARTERHOUR;
+        engine::GameObject& standIn = engine::GameObject::Create(s.name() + "StandIn");
+        engine::GameObject& companion = engine::GameObject::Create(s.name() + "Companion");
+        s.additionalInactiveObjects = {&standIn};
+        s.additionalActiveObjects = {&companion};
+        return Trio{&s, &standIn, &companion};
+    };
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.name);
+        engine::Engine::Reset();
+        engine::Clock::SetManual(At(5, 6, 0));
+        SaveManager::save.tutorialProgress = 5;
+        host_ = engine::GameObject::Create("Pass").AddComponent<PassHost>();
+
+        // The same name for both, so they read the same flag.
+        const Trio direct = dress(MakeSleep(setup.name), setup);
+        const Trio routed = dress(*engine::GameObject::Create(setup.name).AddComponent<RoutedSleep>(), setup);
+        if (setup.stamped) SaveManager::SaveSleep(setup.name);
+        for (int step = 0; step < 40; ++step) {
+            SCOPED_TRACE(step);
+            // Each alone in its list, so both are seeded alike. A roll may remove a run-out flag:
+            // the second roll gets the flag the first one saw.
+            const CubicleSleepTime::SleepSave* flag = SaveManager::GetSleepSave(setup.name);
+            const std::optional<DateTime> stamp = flag ? std::optional<DateTime>(flag->timeDone) : std::nullopt;
+            Pass({direct.sleep});
+            const bool flagAfter = SaveManager::SaveSleepExists(setup.name);
+            if (stamp && !flagAfter) {
+                SaveManager::SaveSleep(setup.name);
+                SaveManager::GetSleepSave(setup.name)->SetTimeDone(*stamp);
+            }
+            Pass({routed.sleep});
+            EXPECT_EQ(SaveManager::SaveSleepExists(setup.name), flagAfter);
+            EXPECT_EQ(direct.sleep->gameObject().activeSelf(), routed.sleep->gameObject().activeSelf());
+            EXPECT_EQ(direct.standIn->activeSelf(), routed.standIn->activeSelf());
+            EXPECT_EQ(direct.companion->activeSelf(), routed.companion->activeSelf());
+            engine::Clock::Advance(TimeSpan::FromMinutes(15));
+        }
+    }
 }
 
 TEST_F(SleepTimeTest, MissingAdditionalObjectIsReportedAndSkipped) {
