@@ -17,7 +17,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -28,15 +27,10 @@ using Condition = CustomDialogueCondition;
 
 class ActivityTest : public enginetest::EngineFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        SaveManager::save = GameManager::Save{};
-        At(2026, 6, 15, 12, 0);
-    }
+    ActivityTest() : EngineFixture({.clock = DateTime(2026, 6, 15, 12, 0, 0)}) {}
+
     void TearDown() override {
         GameManager::instance.Clear();
-        engine::Clock::ResetForTests();
-        engine::Random::ResetForTests();
         EngineFixture::TearDown();
     }
 
@@ -286,8 +280,7 @@ TEST_F(ActivityTest, GetActivityNumFindsTheFirstEntryOfTheNameAndThrowsForOneNot
 }
 
 TEST_F(ActivityTest, SampleTableIsEvaluatedByNameFromAScript) {
-    const fs::path data = fs::temp_directory_path() / ("nibu-activity-test-" + std::to_string(::getpid()));
-    fs::remove_all(data);
+    const fs::path data = TempDir() / "host";
     host::Options options;
     options.mode = host::Mode::Run;
     options.contentDir = NIBU_CONTENT_DIR;

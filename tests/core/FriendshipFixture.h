@@ -1,30 +1,22 @@
 #pragma once
-// A small live game state for the friendship cache and the custom conditions: a temporary data
-// folder (preferences), a content folder holding only an item catalogue ("Item 0" .. "Item 405",
-// items 7 and 8 food), a manual clock at midnight on Sunday 2026-12-27, a fresh save record, and
-// a game manager made on an inactive object so its creation steps do not run.
+// A small live game state for the friendship cache and the custom conditions, on the shared game
+// set-up (tests/support/GameFixture.h): a data folder of the test's own (preferences), a content
+// folder holding only an item catalogue ("Item 0" .. "Item 405", items 7 and 8 food), a manual
+// clock at midnight on Sunday 2026-12-27, a fresh save record, and a game manager made on an
+// inactive object so its creation steps do not run.
 
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
-#include "platform/Clock.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Resources.h"
+#include "support/GameFixture.h"
 
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace friendshiptest {
 
-namespace fs = std::filesystem;
 using Characters = GameManager::Characters;
 
 constexpr int kCatalogueSize = 406;
@@ -35,36 +27,22 @@ inline std::string ItemName(int num) {
     return "Item " + std::to_string(num);
 }
 
-class GameStateTest : public ::testing::Test {
+class GameStateTest : public gametest::GameFixture {
   protected:
+    GameStateTest() : GameFixture({.clock = Midnight(), .content = gametest::Content::Own}) {}
+
     void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Engine::Reset();
-        engine::Device::ResetAll();
-        dir_ = fs::temp_directory_path() / ("nibu-friendship-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "data");
-        fs::create_directories(dir_ / "content/resources/Data");
-        WriteCatalogue(dir_ / "content/resources/Data/NibuItemData.json");
+        nlohmann::json items = nlohmann::json::array();
+        for (int i = 0; i < kCatalogueSize; ++i)
+            items.push_back({{"name", {{"EN", ItemName(i)}}}, {"food", i == kFoodA || i == kFoodB}});
+        WriteContent("resources/Data/NibuItemData.json",
+                     nlohmann::json{{"type", "NibuItemData"}, {"fields", {{"items", items}}}}.dump());
         Fresh();
-    }
-    void TearDown() override {
-        engine::Engine::Reset();
-        engine::Clock::ResetForTests();
-        engine::Device::ResetAll();
-        fs::remove_all(dir_);
-        engine::Log::SetEcho(true);
     }
 
     /// A clean engine, preferences, clock and save record over the same folders.
     void Fresh() {
-        engine::Engine::Reset();
-        engine::Device::ResetAll();
-        engine::Device::SetPersistentDataPath((dir_ / "data").string());
-        engine::Prefs::Reload();
-        engine::Resources::SetContentDir(dir_ / "content");
-        engine::Clock::SetManual(Midnight());
+        Restore();
         SaveManager::save = GameManager::Save{};
     }
 
@@ -93,16 +71,6 @@ class GameStateTest : public ::testing::Test {
         if (!slots) slots.emplace();
         slots->push_back(GameManager::InventoryItem{ItemName(num), quantity});
     }
-
-  private:
-    static void WriteCatalogue(const fs::path& file) {
-        nlohmann::json items = nlohmann::json::array();
-        for (int i = 0; i < kCatalogueSize; ++i)
-            items.push_back({{"name", {{"EN", ItemName(i)}}}, {"food", i == kFoodA || i == kFoodB}});
-        std::ofstream(file) << nlohmann::json{{"type", "NibuItemData"}, {"fields", {{"items", items}}}}.dump();
-    }
-
-    fs::path dir_;
 };
 
 } // namespace friendshiptest

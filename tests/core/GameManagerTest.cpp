@@ -26,6 +26,7 @@
 #include "story/Dialogue.h"
 #include "story/DialogueManager.h"
 #include "story/LocalisationHelperState.h"
+#include "support/GameFixture.h"
 #include "support/RecordingDoubles.h"
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
@@ -78,27 +79,9 @@ int CountLines(const engine::LogCapture& log, std::string_view text) {
     return n;
 }
 
-class GameManagerTest : public ::testing::Test {
+class GameManagerTest : public gametest::GameFixture {
   protected:
-    void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Engine::Reset();
-        engine::Device::ResetAll();
-        dataDir_ = fs::temp_directory_path() / ("nibu-gm-test-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir_);
-        fs::create_directories(dataDir_);
-        engine::Device::SetPersistentDataPath(dataDir_.string());
-        engine::Prefs::Reload();
-        engine::Clock::SetManual(engine::DateTime(2026, 12, 27, 10, 0, 0, engine::DateTimeKind::Local));
-    }
-    void TearDown() override {
-        engine::Engine::Reset();
-        engine::Clock::ResetForTests();
-        engine::Device::ResetAll();
-        fs::remove_all(dataDir_);
-        engine::Log::SetEcho(true);
-    }
+    GameManagerTest() : GameFixture({.clock = gametest::LocalTime(2026, 12, 27, 10, 0)}) {}
 
     /// A fresh engine over the same data folder and clock (a restart of the app).
     static void Restart() { engine::Engine::Reset(); }
@@ -218,7 +201,7 @@ class GameManagerTest : public ::testing::Test {
         s.gm->gameInit = true;
     }
 
-    fs::path dataDir_;
+    const fs::path dataDir_ = DataDir();
 };
 
 // ---- tap dispatch ----

@@ -9,13 +9,11 @@
 #include "core/NibuItemData.h"
 #include "core/SaveManager.h"
 #include "core/TamrinTools.h"
-#include "platform/AtomicFile.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "support/GameFixture.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
 #include <set>
@@ -24,7 +22,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Slot = GameManager::InventoryItem;
 using Slots = std::vector<Slot>;
 
@@ -60,29 +57,19 @@ std::string Show(const std::optional<engine::List<Slot>>& slots) {
     return out + "]";
 }
 
-class InventoryTest : public ::testing::Test {
+class InventoryTest : public gametest::GameFixture {
   protected:
+    InventoryTest() : GameFixture({.content = gametest::Content::Own}) {}
+
     void SetUp() override {
-        engine::Engine::Reset();
-        char pattern[] = "/tmp/nibu-inventory-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        fs::create_directories(root_ / "resources" / "Data");
-        ASSERT_TRUE(engine::AtomicFile::Write((root_ / "resources" / "Data" / "Items.json").string(), kCatalogue));
-        engine::Resources::SetContentDir(root_);
+        WriteContent("resources/Data/Items.json", kCatalogue);
         ASSERT_NE(NibuItemData::Instance(), nullptr);
-    }
-    void TearDown() override {
-        engine::Engine::Reset();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
     static void Hold(Slots slots) { SaveManager::save.inventoryItems = engine::List<Slot>(std::move(slots)); }
     static std::string Held() { return Show(SaveManager::save.inventoryItems); }
     static int Refreshes() { return SaveManager::itemsMenuRefreshes; }
 
-    fs::path root_;
     engine::LogCapture quiet_; // names not in the catalogue are logged; the tests that care assert it
 };
 

@@ -4,6 +4,7 @@
 #include "core/SaveManager.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -16,13 +17,9 @@ using Flag = CubicleSleepTime::SleepSave;
 
 const DateTime kMorning(2026, 12, 27, 8, 30, 0, 0, engine::DateTimeKind::Local);
 
-class NamedFlagsTest : public ::testing::Test {
+class NamedFlagsTest : public gametest::GameFixture {
   protected:
-    void SetUp() override {
-        engine::Engine::Reset();
-        engine::Clock::SetManual(kMorning);
-    }
-    void TearDown() override { engine::Engine::Reset(); }
+    NamedFlagsTest() : GameFixture({.clock = kMorning}) {}
 
     static void SetFlags(const std::vector<std::string>& names) {
         SaveManager::save.savedSleep.emplace();

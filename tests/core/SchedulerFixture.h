@@ -3,22 +3,20 @@
 // main scene, two location scenes loaded additively), the fade overlay, and a game manager whose
 // table has an entry for every activity number the scheduler treats specially. Every entry starts
 // as a filler at home that is never drawn, with a live object made in code, so showing it needs no
-// template. The clock is manual; the item catalogue comes from the sample content.
+// template. The clock is manual (tests/support/GameFixture.h sets it up with a data folder of the
+// test's own); the item catalogue comes from the sample content.
 
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
-#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "story/DiaryPage.h"
+#include "support/GameFixture.h"
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
 
@@ -27,7 +25,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace schedtest {
@@ -41,30 +38,9 @@ constexpr int kTableSize = 261;
 constexpr const char* kCampScene = "ForestCamp";
 constexpr const char* kCityScene = "CityHub";
 
-class SchedulerFixture : public ::testing::Test {
+class SchedulerFixture : public gametest::GameFixture {
   protected:
-    void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Engine::Reset();
-        engine::Device::ResetAll();
-        dataDir_ = fs::temp_directory_path() / ("nibu-sched-test-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir_);
-        fs::create_directories(dataDir_);
-        engine::Device::SetPersistentDataPath(dataDir_.string());
-        engine::Prefs::Reload();
-        At(2026, 6, 15, 10, 0);
-        DiaryPage::checkedActivities.clear();
-    }
-    void TearDown() override {
-        engine::Engine::Reset();
-        engine::Clock::ResetForTests();
-        engine::Random::ResetForTests();
-        engine::Device::ResetAll();
-        DiaryPage::checkedActivities.clear();
-        fs::remove_all(dataDir_);
-        engine::Log::SetEcho(true);
-    }
+    SchedulerFixture() : GameFixture({.clock = gametest::LocalTime(2026, 6, 15, 10, 0)}) {}
 
     static void At(int year, int month, int day, int hour, int minute, int second = 0) {
         engine::Clock::SetManual(engine::DateTime(year, month, day, hour, minute, second, engine::DateTimeKind::Local));
@@ -89,7 +65,7 @@ class SchedulerFixture : public ::testing::Test {
     /// The main scene, awake and past its first frame (which ran the checks and showed activity 0).
     /// `beforeAwake` may change the table and add objects; entries without a live object get one.
     GameManager& Build(const std::function<void(GameManager&)>& beforeAwake = {}) {
-        engine::Resources::SetContentDir(NIBU_CONTENT_DIR); // the item catalogue
+        engine::Resources::SetContentDir(gametest::SampleContentDir()); // the item catalogue
         {
             engine::ConstructionScope scope;
             engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
@@ -190,7 +166,6 @@ class SchedulerFixture : public ::testing::Test {
         return a;
     }
 
-    fs::path dataDir_;
     GameManager* gm_ = nullptr;
     CameraManager* camera_ = nullptr;
     Blackout* fade_ = nullptr;

@@ -3,14 +3,13 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "support/GameFixture.h"
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -160,10 +159,9 @@ TEST(TamrinToolsTest, TablesAndLetterValidation) {
         EXPECT_FALSE(TamrinTools::ValidateText(no)) << no;
 }
 
-class TamrinToolsRandomTest : public testing::Test {
+class TamrinToolsRandomTest : public gametest::GameFixture {
   protected:
     void SetUp() override { Random::InitState(20261227); }
-    void TearDown() override { Random::ResetForTests(); }
 };
 
 TEST_F(TamrinToolsRandomTest, PicksCoverTheirPoolAndStayInRange) {
@@ -211,19 +209,12 @@ TEST_F(TamrinToolsRandomTest, RandomObjectOfNothingLogsAndGivesTheDefault) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
-class TamrinToolsFileTest : public testing::Test {
+class TamrinToolsFileTest : public gametest::GameFixture {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("nibu-tamrin-" + std::to_string(::getpid()) + "-" +
-                                                         testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string At(const std::string& name) const { return (dir_ / name).string(); }
-    static void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    static void Put(const std::string& path, const std::string& bytes) { gametest::WriteBytes(path, bytes); }
 
-    std::filesystem::path dir_;
+    const std::filesystem::path dir_ = TempDir();
 };
 
 TEST_F(TamrinToolsFileTest, WriteThenReadAddsALineEnd) {

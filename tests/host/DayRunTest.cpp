@@ -4,6 +4,7 @@
 
 #include "host/Host.h"
 #include "platform/Engine.h"
+#include "support/GameFixture.h"
 #include "support/TextLines.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace host {
@@ -49,21 +49,12 @@ Change ParseChange(const std::string& line) {
     return change;
 }
 
-class DayRun : public ::testing::Test {
+class DayRun : public gametest::GameFixture {
   protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("nibu-day-run-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-    }
-    void TearDown() override {
-        engine::Engine::Reset();
-        fs::remove_all(root_);
-    }
-
     /// One run of the day on its own empty data folder; returns what the program printed.
     std::string RunDay(const std::string& dataName, int& status) {
         std::ostringstream out, err;
-        const std::string script = std::string(NIBU_TEST_DATA_DIR) + "/scripts/day.nibu";
+        const std::string script = (gametest::TestDataDir() / "scripts" / "day.nibu").string();
         status = Main({"run", script, "--scene", "NibuTrails", "--clock", "2026-03-01T06:00:00", "--tz", "UTC", "--seed",
                        "20260301", "--data", (root_ / dataName).string()},
                       out, err);
@@ -71,7 +62,7 @@ class DayRun : public ::testing::Test {
         return out.str();
     }
 
-    fs::path root_;
+    const fs::path root_ = TempDir();
 };
 
 TEST_F(DayRun, TwoRunsWithTheSameSeedPrintTheSameDay) {

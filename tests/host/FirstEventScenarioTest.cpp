@@ -22,6 +22,7 @@
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "story/DiaryPage.h"
+#include "support/GameFixture.h"
 #include "ui/Blackout.h"
 #include "world/SceneData.h"
 #include "world/SleepTimeModifier.h"
@@ -170,19 +171,12 @@ struct EventRun {
     engine::RandomState afterPass;
 };
 
-class FirstEventScenario : public ::testing::Test {
+class FirstEventScenario : public gametest::GameFixture {
   protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("nibu-first-event-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        MakeContent(root_ / "content");
-    }
+    void SetUp() override { MakeContent(root_ / "content"); }
     void TearDown() override {
         Records().clear();
-        engine::Guid::SetReplaySeed(std::nullopt);
-        engine::Engine::Reset();
-        fs::remove_all(root_);
+        GameFixture::TearDown();
     }
 
     Options MakeOptions(const std::string& dataName) const {
@@ -216,7 +210,7 @@ class FirstEventScenario : public ::testing::Test {
     /// The whole event on a fresh data folder.
     EventRun RunEvent(const std::string& dataName, int seed);
 
-    fs::path root_;
+    const fs::path root_ = TempDir();
 };
 
 EventRun FirstEventScenario::RunEvent(const std::string& dataName, int seed) {

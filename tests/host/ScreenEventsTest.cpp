@@ -33,7 +33,7 @@ constexpr const char* kYard = R"({"objects": [
 class ScreenEvents : public ScriptFixture {
   protected:
     void SetUp() override {
-        MakeFolder("nibu-screen-events-", 3);
+        MakeFolder(3);
         Write("content/project.json", kProject);
         Write("content/scenes/Yard.json", kYard);
     }

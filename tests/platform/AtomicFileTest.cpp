@@ -1,12 +1,12 @@
 #include "platform/AtomicFile.h"
 
-#include <algorithm>
+#include "support/GameFixture.h"
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,40 +17,16 @@ namespace {
 namespace fs = std::filesystem;
 using engine::AtomicFile;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+constexpr auto& Slurp = gametest::ReadBytes;
+constexpr auto& Spit = gametest::WriteBytes;
+constexpr auto& Names = gametest::EntryNames;
 
-void Spit(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> Names(const fs::path& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-class AtomicFileTest : public testing::Test {
+// An empty folder per test (no data folder in it: the tests list what they leave behind).
+class AtomicFileTest : public gametest::GameFixture {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/nibu-atomic-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
-            if (e.is_directory(ec)) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
+    AtomicFileTest() : GameFixture({.dataFolder = false}) {}
+
+    const fs::path dir_ = TempDir();
 };
 
 TEST_F(AtomicFileTest, WritesCreatesFoldersAndReplacesExactly) {

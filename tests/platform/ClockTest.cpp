@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
+
 #include "platform/Log.h"
+#include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +28,7 @@ bool HaveZoneFile(const char* name) {
     return stat((std::string("/usr/share/zoneinfo/") + name).c_str(), &st) == 0;
 }
 
-class ClockTest : public testing::Test {
-  protected:
-    void SetUp() override { Clock::ResetForTests(); }
-    void TearDown() override { Clock::ResetForTests(); }
-};
+class ClockTest : public gametest::GameFixture {};
 
 TEST_F(ClockTest, ManualClockMovesOnlyWhenTold) {
     ASSERT_TRUE(Clock::SetTimeZone("UTC0"));

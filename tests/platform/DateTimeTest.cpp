@@ -1,6 +1,8 @@
-#include "platform/Clock.h"
 #include "platform/DateTime.h"
+
+#include "platform/Clock.h"
 #include "platform/Log.h"
+#include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -270,8 +272,13 @@ INSTANTIATE_TEST_SUITE_P(
                     PatternCase{"s", Make(2026, 12, 27, 8, 30), "2026-12-27T08:30:00"},
                     PatternCase{"o", Make(2026, 12, 27, 8, 30, 0, 0, DateTimeKind::Utc), "2026-12-27T08:30:00.0000000Z"}));
 
-TEST(DateTime, TimeOnlyPatternsTakeTodaysDate) {
-    engine::Clock::SetManual(Make(2026, 12, 27, 15, 40));
+// Patterns without a date read the clock's.
+class DateTimeOnTheClock : public gametest::GameFixture {
+  protected:
+    DateTimeOnTheClock() : GameFixture({.clock = Make(2026, 12, 27, 15, 40)}) {}
+};
+
+TEST_F(DateTimeOnTheClock, TimeOnlyPatternsTakeTodaysDate) {
     EXPECT_EQ(Make(2026, 12, 27, 20, 30).Format("hh:mm"), "08:30");
     auto t = DateTime::ParseExact("08:30", "hh:mm");
     ASSERT_TRUE(t.has_value());
@@ -279,7 +286,6 @@ TEST(DateTime, TimeOnlyPatternsTakeTodaysDate) {
     // A 12-hour clock without AM/PM reads as AM.
     EXPECT_EQ(DateTime::ParseExact("12:30", "hh:mm"), Make(2026, 12, 27, 0, 30));
     EXPECT_EQ(DateTime::ParseExact("2026", "yyyy"), Make(2026, 1, 1));
-    engine::Clock::ResetForTests();
 }
 
 TEST(DateTime, ParseExactRefusesBadText) {

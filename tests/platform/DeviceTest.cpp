@@ -1,6 +1,7 @@
 #include "platform/Device.h"
 
 #include "platform/Log.h"
+#include "support/GameFixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,20 +39,13 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-class DeviceTest : public testing::Test {
+// The device at its defaults: the data folder is the environment's, which the tests point inside
+// the test's own folder.
+class DeviceTest : public gametest::GameFixture {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/nibu-device-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        Device::ResetAll();
-    }
-    void TearDown() override {
-        Device::ResetAll();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path dir_;
+    DeviceTest() : GameFixture({.dataFolder = false}) {}
+
+    const fs::path dir_ = TempDir();
 };
 
 TEST_F(DeviceTest, ResetAllRestoresEveryDefault) {

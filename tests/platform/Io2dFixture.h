@@ -1,6 +1,7 @@
 #pragma once
-// Shared set-up of the input, camera, 2D physics and UI tests: a fresh engine, a known screen, and
-// small builders for the objects those tests place.
+// Shared set-up of the input, camera, 2D physics and UI tests: the shared game set-up
+// (tests/support/GameFixture.h) with a known screen, and small builders for the objects those
+// tests place.
 
 #include "platform/Camera.h"
 #include "platform/Device.h"
@@ -10,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Physics2D.h"
 #include "platform/UI.h"
+#include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -18,18 +20,9 @@ namespace io2d_test {
 
 using namespace engine;
 
-class Io2dTest : public ::testing::Test {
+class Io2dTest : public gametest::GameFixture {
   protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        Engine::Reset();
-        Device::ResetAll();
-        Device::SetScreenSize(1080, 1920);
-    }
-    void TearDown() override {
-        Engine::Reset();
-        Device::ResetAll();
-    }
+    void SetUp() override { Device::SetScreenSize(1080, 1920); }
 
     /// One frame of 1/60 s (runs the Input stage and, most frames, one fixed step).
     static void Frame() { Engine::Tick(1.f / 60.f); }

@@ -2,6 +2,7 @@
 
 #include "platform/Guid.h"
 #include "platform/Log.h"
+#include "support/GameFixture.h"
 
 #include <cmath>
 #include <cstdint>
@@ -25,10 +26,7 @@ std::uint32_t FloatBits(float f) {
     return b;
 }
 
-class RandomTest : public testing::Test {
-  protected:
-    void TearDown() override { Random::ResetForTests(); }
-};
+class RandomTest : public gametest::GameFixture {};
 
 // The global generator's sequence per seed is part of the game's behaviour (seeded rolls must repeat
 // on every device and after every rebuild): these values may never change. They were checked against
@@ -258,7 +256,8 @@ TEST(GuidTest, AReplaySeedRepeatsItsStreamUntilCleared) {
     auto stream = [](std::uint64_t seed) {
         Guid::SetReplaySeed(seed);
         std::vector<Guid> out;
-        for (int i = 0; i < 3; ++i) out.push_back(Guid::NewGuid());
+        for (int i = 0; i < 3; ++i)
+            out.push_back(Guid::NewGuid());
         return out;
     };
     const std::vector<Guid> first = stream(7);

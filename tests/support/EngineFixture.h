@@ -1,12 +1,14 @@
 #pragma once
-// Test fixture for engine-level tests: a clean engine before and after each test, and helpers to
-// build small worlds, run frames and record callback order.
+// Test fixture for engine-level tests: the shared game set-up (tests/support/GameFixture.h) with
+// an empty call record before and after each test, and helpers to build small worlds, run frames
+// and record callback order.
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "support/GameFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -53,14 +55,13 @@ class Recording : public engine::Behaviour {
     }
 };
 
-class EngineFixture : public ::testing::Test {
+class EngineFixture : public gametest::GameFixture {
   protected:
-    void SetUp() override {
-        engine::Engine::Reset();
-        Calls().clear();
-    }
+    explicit EngineFixture(gametest::GameSetup setup = {}) : GameFixture(std::move(setup)) {}
+
+    void SetUp() override { Calls().clear(); }
     void TearDown() override {
-        engine::Engine::Reset();
+        GameFixture::TearDown();
         Calls().clear();
     }
 

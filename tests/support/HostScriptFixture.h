@@ -1,9 +1,9 @@
 #pragma once
-// A host test on a content folder of its own, in a fresh temporary folder named after the test:
+// A host test on a content folder of its own, in the test's own folder (tests/support/GameFixture.h):
 // scripts run on it and what the host printed is kept for the checks.
 
 #include "host/Host.h"
-#include "platform/Engine.h"
+#include "support/GameFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,18 +11,14 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace host {
 
-class ScriptFixture : public ::testing::Test {
+class ScriptFixture : public gametest::GameFixture {
   protected:
-    /// Makes the folder (content/scenes inside it) and run options on it, with a fixed clock and seed.
-    void MakeFolder(std::string_view prefix, int seed) {
-        root_ = std::filesystem::temp_directory_path() /
-                (std::string(prefix) + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
+    /// Makes content/scenes in the test's folder and run options on it, with a fixed clock and seed.
+    void MakeFolder(int seed) {
+        root_ = TempDir();
         std::filesystem::create_directories(root_ / "content" / "scenes");
         options_.mode = Mode::Run;
         options_.contentDir = (root_ / "content").string();
@@ -30,10 +26,8 @@ class ScriptFixture : public ::testing::Test {
         options_.clock = "2026-12-27T08:30:00";
         options_.seed = seed;
     }
-    void TearDown() override {
-        engine::Engine::Reset();
-        std::filesystem::remove_all(root_);
-    }
+    /// The same: the folder is named after the test whatever the prefix.
+    void MakeFolder(std::string_view /*prefix*/, int seed) { MakeFolder(seed); }
 
     void Write(const std::string& relative, std::string_view text) { std::ofstream(root_ / relative, std::ios::binary) << text; }
 

@@ -1,18 +1,18 @@
 #pragma once
 // Small worlds for the scene registry tests: registries in scenes of their own, markers and pages
 // under them, a game manager that is never woken (its table and camera borders set by hand), and
-// an item catalogue large enough for the item numbers scene events use.
+// an item catalogue large enough for the item numbers scene events use. The clock stands at
+// 14:37 on 5 March 2026 (tests/support/GameFixture.h sets it, with a data folder of the test's own).
 
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
-#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "support/GameFixture.h"
 #include "support/RecordingDoubles.h"
 #include "ui/CameraManager.h"
 #include "ui/UIIndicator.h"
@@ -21,8 +21,6 @@
 #include "world/SceneData.h"
 #include "world/SubsceneData.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -34,22 +32,11 @@ inline engine::DateTime At(int hour, int minute) {
     return engine::DateTime(2026, 3, 5, hour, minute, 0, 0, engine::DateTimeKind::Local);
 }
 
-class SceneDataFixture : public ::testing::Test {
+class SceneDataFixture : public gametest::GameFixture {
   protected:
-    void SetUp() override {
-        engine::Log::SetEcho(false);
-        engine::Engine::Reset();
-        engine::Clock::SetManual(At(14, 37));
-        SaveManager::save.tutorialProgress = 5;
-    }
-    void TearDown() override {
-        engine::Engine::Reset();
-        engine::Clock::ResetForTests();
-        if (!contentDir_.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(contentDir_, ec);
-        }
-    }
+    SceneDataFixture() : GameFixture({.clock = At(14, 37)}) {}
+
+    void SetUp() override { SaveManager::save.tutorialProgress = 5; }
 
     /// A registry on a root of the scene of that name (made when not loaded).
     static SceneData& MakeRegistry(const std::string& scene, bool subscene = false) {
@@ -120,20 +107,12 @@ class SceneDataFixture : public ::testing::Test {
 
     /// Installs a catalogue of `count` items named "Item N" as the content folder's.
     void UseCatalogue(int count) {
-        char pattern[] = "/tmp/nibu-scenedata-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        contentDir_ = pattern;
-        std::filesystem::create_directories(contentDir_ / "resources" / "Data");
         std::string items = R"({"name": {"EN": "No Item"}})";
         for (int i = 1; i < count; ++i)
             items += R"(, {"name": {"EN": "Item )" + std::to_string(i) + R"("}})";
-        const std::string doc = R"({"type": "NibuItemData", "fields": {"items": [)" + items + "]}}";
-        ASSERT_TRUE(engine::AtomicFile::Write((contentDir_ / "resources" / "Data" / "Items.json").string(), doc));
-        engine::Resources::SetContentDir(contentDir_);
+        WriteContent("resources/Data/Items.json", R"({"type": "NibuItemData", "fields": {"items": [)" + items + "]}}");
+        engine::Resources::SetContentDir(ContentDir());
     }
-
-  private:
-    std::filesystem::path contentDir_;
 };
 
 } // namespace scenetest

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "support/GameFixture.h"
 #include "world/ActivitySleepModifier.h"
 #include "world/ConditionModifier.h"
 #include "world/CubicleSleepGroup.h"
@@ -50,15 +51,14 @@ class Fixed : public SleepTimeModifier {
 
 class PassHost : public engine::Behaviour {};
 
-class SleepModifierTest : public ::testing::Test {
+class SleepModifierTest : public gametest::GameFixture {
   protected:
+    SleepModifierTest() : GameFixture({.clock = kNow}) {}
+
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Clock::SetManual(kNow);
         SaveManager::save.tutorialProgress = 5;
         host_ = engine::GameObject::Create("Pass").AddComponent<PassHost>();
     }
-    void TearDown() override { engine::Engine::Reset(); }
 
     static CubicleSleepTime& MakeSleep(const std::string& name) {
         return *engine::GameObject::Create(name).AddComponent<CubicleSleepTime>();

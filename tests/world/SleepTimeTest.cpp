@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "support/GameFixture.h"
 #include "world/CubicleSleepTime.h"
 
 #include <climits>
@@ -34,15 +35,14 @@ DateTime At(int day, int hour, int minute) {
 /// Hosts the passes, as the game manager does.
 class PassHost : public engine::Behaviour {};
 
-class SleepTimeTest : public ::testing::Test {
+class SleepTimeTest : public gametest::GameFixture {
   protected:
+    SleepTimeTest() : GameFixture({.clock = At(5, 14, 37)}) {}
+
     void SetUp() override {
-        engine::Engine::Reset();
-        engine::Clock::SetManual(At(5, 14, 37));
         SaveManager::save.tutorialProgress = 5;
         host_ = engine::GameObject::Create("Pass").AddComponent<PassHost>();
     }
-    void TearDown() override { engine::Engine::Reset(); }
 
     static CubicleSleepTime& MakeSleep(const std::string& name, int percentage = 100) {
         CubicleSleepTime& s = *engine::GameObject::Create(name).AddComponent<CubicleSleepTime>();
