@@ -486,6 +486,8 @@ class Parser {
         } else {
             ClassMeta meta;
             meta.system = type == RecordType::SystemClassWithMembersAndTypes;
+            meta.record = type;
+            meta.offset = static_cast<std::uint32_t>(start_);
             std::int32_t count;
             if (!I32(o.id, "the object id") || !Str(meta.name, "the class name") || !Count(count, "the member count"))
                 return false;

@@ -128,6 +128,8 @@ std::string DescribeType(const MemberType& type);
 struct ClassMeta {
     std::string_view name;
     bool system = false;
+    RecordType record = RecordType::ClassWithMembersAndTypes; ///< the record that carried the member list
+    std::uint32_t offset = 0;
     std::vector<std::string_view> names;
     std::vector<MemberType> types;
 };
@@ -671,6 +673,10 @@ class Binder {
         FieldMap& map = FieldMapOf<R>(o.meta);
         if (!map.nameMatches)
             return FailObject(o, "expected class '" + std::string(RecordInfo(R::kRecord).typeName) + "', found " + Describe(o));
+        if (!map.layoutError.empty()) {
+            const ClassMeta& meta = graph_.metas[o.meta];
+            return Fail(meta.offset, meta.record, map.layoutError);
+        }
         Enter enter(*this, o);
         if (!enter.ok) return EnterFailed(o);
         if (!Spend(1 + o.count)) return FailObject(o, "more shared data than the input can hold");
@@ -684,6 +690,7 @@ class Binder {
     struct FieldMap {
         const void* type = nullptr;
         bool nameMatches = false;
+        std::string layoutError;            ///< a stored member the record has no field for
         std::vector<std::uint32_t> members; ///< per field, in Reflect order; kMissing when not stored
     };
     template <class R> static const void* TypeTag() {
@@ -694,6 +701,8 @@ class Binder {
         const ClassMeta& meta;
         std::vector<std::uint32_t>& members;
         std::uint32_t next = 0;
+        std::uint32_t matched = 0;
+        std::vector<std::string_view> lacking; ///< fields the class record does not store
         template <class F> void Field(std::string_view name, F&, unsigned = 0) {
             std::uint32_t m = kMissing;
             if (next < meta.names.size() && meta.names[next] == name)
@@ -703,7 +712,12 @@ class Binder {
                     if (meta.names[i] == name) m = i;
                 }
             }
-            if (m != kMissing) next = m + 1;
+            if (m != kMissing) {
+                next = m + 1;
+                ++matched;
+            } else {
+                lacking.push_back(name);
+            }
             members.push_back(m);
         }
     };
@@ -718,9 +732,35 @@ class Binder {
         map.type = TypeTag<R>();
         map.nameMatches = !meta.system && meta.name == RecordInfo(R::kRecord).typeName;
         map.members.clear();
+        map.layoutError.clear();
         FieldLister lister{meta, map.members};
         R probe{};
         probe.Reflect(lister);
+        // Member names are unique (the parser refuses a repeat), so a stored member no field
+        // took is one the record does not have: a damaged name, or another program's class.
+        // Fields the class record lacks keep their defaults, as BinaryFormatter's default
+        // (version-tolerant) reading leaves fields an older build did not write.
+        if (map.nameMatches && lister.matched != meta.names.size()) {
+            std::vector<bool> taken(meta.names.size(), false);
+            for (std::uint32_t m : map.members) {
+                if (m != kMissing) taken[m] = true;
+            }
+            std::uint32_t unknown = 0;
+            while (taken[unknown])
+                ++unknown;
+            std::string& e = map.layoutError;
+            e = "member " + std::to_string(unknown) + " '" + std::string(meta.names[unknown]) + "' is not a field of class '" +
+                std::string(meta.name) + "'; expected only the fields of its layout";
+            if (!lister.lacking.empty()) {
+                e += " (this class record lacks ";
+                for (std::size_t i = 0; i < lister.lacking.size() && i < 8; ++i) {
+                    if (i) e += ", ";
+                    e += "'" + std::string(lister.lacking[i]) + "'";
+                }
+                if (lister.lacking.size() > 8) e += ", ...";
+                e += ")";
+            }
+        }
         return map;
     }
 
@@ -859,8 +899,13 @@ class Binder {
             return FailValue(v, "expected a boxed '" + std::string(want) + "', found " + DescribeValue(v));
         const ClassMeta& meta = graph_.metas[o->meta];
         if (meta.names.size() != 1 || meta.names[0] != "value__" || meta.types[0].bin != BinType::Primitive ||
-            meta.types[0].prim != Prim::Int32)
-            return FailObject(*o, "an enum class needs the one member 'value__' of Int32");
+            meta.types[0].prim != Prim::Int32) {
+            std::string found;
+            for (std::size_t i = 0; i < meta.names.size(); ++i)
+                found += (i ? ", '" : "'") + std::string(meta.names[i]) + "' of " + DescribeType(meta.types[i]);
+            return Fail(meta.offset, meta.record,
+                        "an enum class needs the one member 'value__' of Int32, found " + (found.empty() ? "none" : found));
+        }
         const Value& inner = graph_.values[o->first];
         std::int32_t raw = 0;
         std::memcpy(&raw, &inner.bits, 4);
@@ -905,6 +950,13 @@ class Binder {
                 size = &graph_.values[o->first + i];
                 if (meta.types[i].bin != BinType::Primitive || meta.types[i].prim != Prim::Int32)
                     return FailValue(*size, "the List member '_size' must be an Int32");
+            } else if (meta.names[i] == "_version") {
+                if (meta.types[i].bin != BinType::Primitive || meta.types[i].prim != Prim::Int32)
+                    return FailValue(graph_.values[o->first + i], "the List member '_version' must be an Int32");
+            } else {
+                return Fail(meta.offset, meta.record,
+                            "member " + std::to_string(i) + " '" + std::string(meta.names[i]) +
+                                "' is not a member of a List; expected '_items', '_size' and '_version'");
             }
         }
         if (!items || !size) return FailObject(*o, "a List needs the members '_items' and '_size'");
