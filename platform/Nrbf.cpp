@@ -227,7 +227,11 @@ enum class Context {
 /// negated), so ids within a bound of the input size go to a flat table, the rest to a map.
 class IdTable {
   public:
-    explicit IdTable(std::size_t inputSize) : bound_(static_cast<std::int64_t>(inputSize / 4 + 16)) {}
+    IdTable(std::size_t inputSize, std::vector<std::uint32_t>& positive, std::vector<std::uint32_t>& negative)
+        : bound_(static_cast<std::int64_t>(inputSize / 4 + 16)), positive_(positive), negative_(negative) {
+        positive_.clear();
+        negative_.clear();
+    }
 
     bool Add(std::int32_t id, std::uint32_t index) {
         if (std::int64_t{id} > -bound_ && std::int64_t{id} < bound_) {
@@ -260,18 +264,23 @@ class IdTable {
     }
 
     std::int64_t bound_;
-    std::vector<std::uint32_t> positive_;
-    std::vector<std::uint32_t> negative_;
+    std::vector<std::uint32_t>& positive_;
+    std::vector<std::uint32_t>& negative_;
     std::unordered_map<std::int32_t, std::uint32_t> sparse_;
 };
 
 class Parser {
   public:
     Parser(std::string_view bytes, const KnownTypes& known, Graph& graph, std::string* error)
-        : in_(bytes), known_(known), g_(graph), error_(error), ids_(bytes.size()) {}
+        : in_(bytes), known_(known), g_(graph), error_(error), ids_(bytes.size(), graph.idsPositive, graph.idsNegative),
+          scratch_(graph.scratch) {}
 
     bool Run() {
         g_.size = in_.size();
+        g_.objects.clear();
+        g_.values.clear();
+        g_.metas.clear();
+        scratch_.clear();
         // About one object per 24 bytes and a value per 6 in a save; growing past is fine.
         g_.objects.reserve(in_.size() / 24 + 8);
         g_.values.reserve(in_.size() / 6 + 8);
@@ -745,7 +754,7 @@ class Parser {
     std::string* error_;
     std::int32_t rootId_ = 0;
     IdTable ids_;
-    std::vector<Value> scratch_;
+    std::vector<Value>& scratch_;
     std::vector<std::int32_t> libraries_;
 };
 
@@ -754,6 +763,40 @@ class Parser {
 bool Graph::Parse(std::string_view bytes, const KnownTypes& known, std::string* error) {
     Parser p(bytes, known, *this, error);
     return p.Run();
+}
+
+namespace {
+
+// One graph per thread serves every read: a save's tables are a few hundred kilobytes, and
+// allocating them afresh each time costs more than the parse (the allocator hands the pages back
+// and faults them in again). A read inside a read, or a graph grown past the bound, is not kept.
+struct GraphCache {
+    Graph graph;
+    bool busy = false;
+};
+thread_local GraphCache tCache;
+constexpr std::size_t kKeptGraphBytes = std::size_t{4} << 20;
+
+} // namespace
+
+GraphLease::GraphLease() {
+    if (!tCache.busy) {
+        tCache.busy = true;
+        graph_ = &tCache.graph;
+    } else {
+        own_ = std::make_unique<Graph>();
+        graph_ = own_.get();
+    }
+}
+
+GraphLease::~GraphLease() {
+    if (graph_ != &tCache.graph) return;
+    const Graph& g = tCache.graph;
+    const std::size_t bytes =
+        g.objects.capacity() * sizeof(Object) + g.values.capacity() * sizeof(Value) + g.metas.capacity() * sizeof(ClassMeta) +
+        (g.idsPositive.capacity() + g.idsNegative.capacity()) * sizeof(std::uint32_t) + g.scratch.capacity() * sizeof(Value);
+    if (bytes > kKeptGraphBytes) tCache.graph = Graph{};
+    tCache.busy = false;
 }
 
 // ---- binder -------------------------------------------------------------------------------------

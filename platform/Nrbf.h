@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -184,6 +185,7 @@ std::string_view ListElementName(std::string_view className);
 
 class Graph {
   public:
+    /// Replaces the graph's contents with the stream's objects (a reused graph keeps its capacity).
     bool Parse(std::string_view bytes, const KnownTypes& known, std::string* error);
 
     std::vector<Object> objects;
@@ -191,6 +193,25 @@ class Graph {
     std::vector<ClassMeta> metas;
     std::uint32_t root = 0;
     std::size_t size = 0;
+
+    // The parser's working tables.
+    std::vector<std::uint32_t> idsPositive; ///< object id → object index, for ids 0..bound
+    std::vector<std::uint32_t> idsNegative; ///< the same for negative ids (value types)
+    std::vector<Value> scratch;             ///< elements of the arrays being parsed
+};
+
+/// The calling thread's reused graph for the length of one read (a fresh one inside a read).
+class GraphLease {
+  public:
+    GraphLease();
+    ~GraphLease();
+    GraphLease(const GraphLease&) = delete;
+    GraphLease& operator=(const GraphLease&) = delete;
+    Graph& graph() { return *graph_; }
+
+  private:
+    Graph* graph_ = nullptr;
+    std::unique_ptr<Graph> own_;
 };
 
 // ---- element and field type traits --------------------------------------------------------------
@@ -680,7 +701,7 @@ class Binder {
         Enter enter(*this, o);
         if (!enter.ok) return EnterFailed(o);
         if (!Spend(1 + o.count)) return FailObject(o, "more shared data than the input can hold");
-        MemberBinder mb{*this, o, graph_.metas[o.meta], map.members.data()};
+        MemberBinder mb{*this, o, graph_.metas[o.meta], map.members.data(), map.fits.data()};
         out.Reflect(mb);
         return mb.ok;
     }
@@ -692,6 +713,7 @@ class Binder {
         bool nameMatches = false;
         std::string layoutError;            ///< a stored member the record has no field for
         std::vector<std::uint32_t> members; ///< per field, in Reflect order; kMissing when not stored
+        std::vector<std::uint8_t> fits;     ///< per field: its stored type is one it takes (TypeFits)
     };
     template <class R> static const void* TypeTag() {
         static const char tag = 0;
@@ -700,6 +722,7 @@ class Binder {
     struct FieldLister {
         const ClassMeta& meta;
         std::vector<std::uint32_t>& members;
+        std::vector<std::uint8_t>& fits;
         std::uint32_t next = 0;
         std::uint32_t matched = 0;
         std::vector<std::string_view> lacking; ///< fields the class record does not store
@@ -719,6 +742,7 @@ class Binder {
                 lacking.push_back(name);
             }
             members.push_back(m);
+            fits.push_back(m != kMissing && TypeFits<F>(meta.types[m]));
         }
     };
     template <Reflected R> FieldMap& FieldMapOf(std::uint32_t metaIndex) {
@@ -733,7 +757,8 @@ class Binder {
         map.nameMatches = !meta.system && meta.name == RecordInfo(R::kRecord).typeName;
         map.members.clear();
         map.layoutError.clear();
-        FieldLister lister{meta, map.members};
+        map.fits.clear();
+        FieldLister lister{meta, map.members, map.fits};
         R probe{};
         probe.Reflect(lister);
         // Member names are unique (the parser refuses a repeat), so a stored member no field
@@ -769,11 +794,13 @@ class Binder {
         const Object& o;
         const ClassMeta& meta;
         const std::uint32_t* members;
+        const std::uint8_t* fits;
         bool ok = true;
         template <class F> void Field(std::string_view name, F& value, unsigned = 0) {
             const std::uint32_t m = *members++;
+            const bool typeFits = *fits++ != 0;
             if (!ok || m == kMissing) return; // an older file without this field: keep the default
-            ok = b.BindValue(b.graph_.values[o.first + m], meta.types[m], value);
+            ok = b.BindValue(b.graph_.values[o.first + m], meta.types[m], value, typeFits);
             if (!ok) b.path_.push_back({name, -1}); // the path is gathered only while a failure unwinds
         }
     };
@@ -785,40 +812,60 @@ class Binder {
         return FailValue(v, "member stored as " + DescribeType(stored) + ", expected " + std::string(expected));
     }
 
-    template <class F> bool BindValue(const Value& v, const MemberType& mt, F& out) {
+    /// Whether a member stored as `mt` can fill a field of type F (the value may still be refused:
+    /// a null for a value type, a class record of another name). A function of the class record
+    /// alone, so it is worked out once per field map or array, not once per value.
+    template <class F> static bool TypeFits(const MemberType& mt) {
+        if (mt.bin == BinType::Object) return true;
+        if constexpr (IsOptional<F>::value)
+            return TypeFits<typename F::value_type>(mt);
+        else if constexpr (kIsPrim<F>)
+            return mt.bin == BinType::Primitive && mt.prim == PrimOf<F>::value;
+        else if constexpr (std::is_same_v<F, std::string>)
+            return mt.bin == BinType::String;
+        else if constexpr (ReflectedEnum<F>)
+            return mt.bin == BinType::Class && mt.className == EnumTraits<F>::typeName;
+        else if constexpr (Reflected<F>)
+            return mt.bin == BinType::Class && mt.className == RecordInfo(F::kRecord).typeName;
+        else if constexpr (IsList<F>::value)
+            return mt.bin == BinType::SystemClass && ListElementName(mt.className) == ElementTypeName<typename F::value_type>();
+        else if constexpr (IsVector<F>::value)
+            return ArrayTypeMatches<typename F::value_type>(mt);
+        else
+            static_assert(sizeof(F) == 0, "field type the save-file codec does not carry");
+    }
+
+    /// `fits`: TypeFits<F>(mt) is known to hold, so the stored type needs no second look.
+    template <class F> bool BindValue(const Value& v, const MemberType& mt, F& out, bool fits = false) {
         if constexpr (IsOptional<F>::value) {
             using U = typename F::value_type;
             if (v.kind == Value::Kind::Null) {
-                if (!CheckReferenceType<U>(v, mt)) return false;
+                if (!CheckReferenceType<U>(v, mt, fits)) return false;
                 out.reset();
                 return true;
             }
             U value{};
-            if (!BindValue(v, mt, value)) return false;
+            if (!BindValue(v, mt, value, fits)) return false;
             out = std::move(value);
             return true;
         } else if constexpr (kIsPrim<F>) {
-            if ((mt.bin != BinType::Primitive && mt.bin != BinType::Object) ||
-                (mt.bin == BinType::Primitive && mt.prim != PrimOf<F>::value))
-                return TypeMismatch(v, mt, PrimName(PrimOf<F>::value));
+            if (!fits && !TypeFits<F>(mt)) return TypeMismatch(v, mt, PrimName(PrimOf<F>::value));
             return BindPrim(v, out);
         } else if constexpr (std::is_same_v<F, std::string>) {
-            if (mt.bin != BinType::String && mt.bin != BinType::Object) return TypeMismatch(v, mt, "String");
+            if (!fits && !TypeFits<F>(mt)) return TypeMismatch(v, mt, "String");
             return BindString(v, out);
         } else if constexpr (ReflectedEnum<F>) {
-            if ((mt.bin != BinType::Class || mt.className != EnumTraits<F>::typeName) && mt.bin != BinType::Object)
-                return TypeMismatch(v, mt, "class '" + std::string(EnumTraits<F>::typeName) + "'");
+            if (!fits && !TypeFits<F>(mt)) return TypeMismatch(v, mt, "class '" + std::string(EnumTraits<F>::typeName) + "'");
             return BindEnum(v, out);
         } else if constexpr (Reflected<F>) {
-            const std::string_view want = RecordInfo(F::kRecord).typeName;
-            if ((mt.bin != BinType::Class || mt.className != want) && mt.bin != BinType::Object)
-                return TypeMismatch(v, mt, "class '" + std::string(want) + "'");
+            if (!fits && !TypeFits<F>(mt))
+                return TypeMismatch(v, mt, "class '" + std::string(RecordInfo(F::kRecord).typeName) + "'");
             return BindRecordValue(v, out);
         } else if constexpr (IsList<F>::value) {
-            if (!CheckListType<typename F::value_type>(v, mt)) return false;
+            if (!fits && !CheckListType<typename F::value_type>(v, mt)) return false;
             return BindList(v, out);
         } else if constexpr (IsVector<F>::value) {
-            if (!CheckArrayType<typename F::value_type>(v, mt)) return false;
+            if (!fits && !CheckArrayType<typename F::value_type>(v, mt)) return false;
             if (v.kind == Value::Kind::Null) {
                 out.clear();
                 return true;
@@ -831,18 +878,17 @@ class Binder {
         }
     }
 
-    template <class U> bool CheckReferenceType(const Value& v, const MemberType& mt) {
+    template <class U> bool CheckReferenceType(const Value& v, const MemberType& mt, bool fits) {
         if constexpr (std::is_same_v<U, std::string>) {
-            if (mt.bin != BinType::String && mt.bin != BinType::Object) return TypeMismatch(v, mt, "String");
+            if (!fits && !TypeFits<U>(mt)) return TypeMismatch(v, mt, "String");
         } else if constexpr (Reflected<U>) {
             if constexpr (RecordInfo(U::kRecord).kind == RecordKind::Struct) return FailValue(v, "a null for a value type");
-            const std::string_view want = RecordInfo(U::kRecord).typeName;
-            if ((mt.bin != BinType::Class || mt.className != want) && mt.bin != BinType::Object)
-                return TypeMismatch(v, mt, "class '" + std::string(want) + "'");
+            if (!fits && !TypeFits<U>(mt))
+                return TypeMismatch(v, mt, "class '" + std::string(RecordInfo(U::kRecord).typeName) + "'");
         } else if constexpr (IsList<U>::value) {
-            return CheckListType<typename U::value_type>(v, mt);
+            return fits || CheckListType<typename U::value_type>(v, mt);
         } else if constexpr (IsVector<U>::value) {
-            return CheckArrayType<typename U::value_type>(v, mt);
+            return fits || CheckArrayType<typename U::value_type>(v, mt);
         } else {
             return FailValue(v, "a null for a value type");
         }
@@ -850,13 +896,11 @@ class Binder {
     }
 
     template <class E> bool CheckListType(const Value& v, const MemberType& mt) {
-        if (mt.bin == BinType::Object) return true;
-        if (mt.bin != BinType::SystemClass || ListElementName(mt.className) != ElementTypeName<E>())
-            return TypeMismatch(v, mt, "a List of " + std::string(ElementTypeName<E>()));
+        if (!TypeFits<List<E>>(mt)) return TypeMismatch(v, mt, "a List of " + std::string(ElementTypeName<E>()));
         return true;
     }
 
-    template <class E> bool ArrayTypeMatches(const MemberType& mt) {
+    template <class E> static bool ArrayTypeMatches(const MemberType& mt) {
         using U = UnoptT<E>;
         if constexpr (kIsPrim<U>)
             return mt.bin == BinType::PrimitiveArray && mt.prim == PrimOf<U>::value;
@@ -1019,21 +1063,22 @@ class Binder {
             if (!enter.ok) return EnterFailed(a);
             out.clear();
             out.resize(n);
-            const MemberType elemType = a.elem;
+            const MemberType elemType = ElementType<E>(a.elem);
+            const bool fits = TypeFits<E>(elemType);
             std::uint32_t i = 0;
             for (std::uint32_t k = 0; k < a.count && i < n; ++k) {
                 const Value& v = graph_.values[a.first + k];
                 if (v.kind == Value::Kind::NullRun) {
                     const std::uint64_t run = v.bits;
                     for (std::uint64_t r = 0; r < run && i < n; ++r, ++i) {
-                        if (!BindElement(Value{Value::Kind::Null, Prim::None, v.record, v.offset, 0}, elemType, out[i])) {
+                        if (!BindValue(Value{Value::Kind::Null, Prim::None, v.record, v.offset, 0}, elemType, out[i], fits)) {
                             path_.push_back({{}, static_cast<std::int64_t>(i)});
                             return false;
                         }
                     }
                     continue;
                 }
-                if (!BindElement(v, elemType, out[i])) {
+                if (!BindValue(v, elemType, out[i], fits)) {
                     path_.push_back({{}, static_cast<std::int64_t>(i)});
                     return false;
                 }
@@ -1043,16 +1088,16 @@ class Binder {
         }
     }
 
-    template <class E> bool BindElement(const Value& v, const MemberType& elemType, E& out) {
+    /// The member type an element is bound as: the array's element type, a class name without the "[]".
+    template <class E> static MemberType ElementType(const MemberType& arrayElem) {
         using U = UnoptT<E>;
-        MemberType t = elemType;
-        // Elements carry the array's element type: a class name without the "[]".
+        MemberType t = arrayElem;
         if constexpr (std::is_same_v<U, std::string>)
             t = MemberType{BinType::String, Prim::None, {}};
         else if constexpr (ReflectedEnum<U> || Reflected<U>) {
             if (t.bin == BinType::Class) t.className = ElementTypeName<U>();
         }
-        return BindValue(v, t, out);
+        return t;
     }
 
     static constexpr int kMaxDepth = 64;
@@ -1086,7 +1131,8 @@ template <Reflected T> std::string Write(const T& record, std::string* error, co
 
 template <Reflected T> bool Read(std::string_view bytes, T& out, std::string* error) {
     static_assert(RecordInfo(T::kRecord).kind == RecordKind::Class, "the root of a save file is a class");
-    detail::Graph graph;
+    detail::GraphLease lease;
+    detail::Graph& graph = lease.graph();
     if (!graph.Parse(bytes, detail::KnownTypesOf<T>(), error)) return false;
     T value{};
     detail::Binder binder(graph, error);
