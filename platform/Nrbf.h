@@ -133,6 +133,7 @@ struct ClassMeta {
     std::uint32_t offset = 0;
     std::vector<std::string_view> names;
     std::vector<MemberType> types;
+    std::vector<std::uint8_t> sizes; ///< per member: a primitive's size in bytes, 0 for the other types
 };
 
 struct Value {
@@ -939,6 +940,10 @@ class Binder {
     template <ReflectedEnum E> bool BindEnum(const Value& v, E& out) {
         const Object* o = ObjectOf(v);
         const std::string_view want = EnumTraits<E>::typeName;
+        if (o && o->kind == Object::Kind::Class && checked_[o->meta].type == TypeTag<E>()) {
+            out = static_cast<E>(static_cast<std::int32_t>(static_cast<std::uint32_t>(graph_.values[o->first].bits)));
+            return true;
+        }
         if (!o || o->kind != Object::Kind::Class || graph_.metas[o->meta].name != want)
             return FailValue(v, "expected a boxed '" + std::string(want) + "', found " + DescribeValue(v));
         const ClassMeta& meta = graph_.metas[o->meta];
@@ -950,10 +955,8 @@ class Binder {
             return Fail(meta.offset, meta.record,
                         "an enum class needs the one member 'value__' of Int32, found " + (found.empty() ? "none" : found));
         }
-        const Value& inner = graph_.values[o->first];
-        std::int32_t raw = 0;
-        std::memcpy(&raw, &inner.bits, 4);
-        out = static_cast<E>(raw);
+        checked_[o->meta] = {TypeTag<E>(), 0, 0};
+        out = static_cast<E>(static_cast<std::int32_t>(static_cast<std::uint32_t>(graph_.values[o->first].bits)));
         return true;
     }
 
@@ -977,8 +980,9 @@ class Binder {
         }
         const Object* o = ObjectOf(v);
         const std::string_view elem = ElementTypeName<E>();
-        if (!o || o->kind != Object::Kind::Class || !graph_.metas[o->meta].system ||
-            ListElementName(graph_.metas[o->meta].name) != elem)
+        const bool checked = o && o->kind == Object::Kind::Class && checked_[o->meta].type == TypeTag<List<E>>();
+        if (!checked && (!o || o->kind != Object::Kind::Class || !graph_.metas[o->meta].system ||
+                         ListElementName(graph_.metas[o->meta].name) != elem))
             return FailValue(v, "expected a List of " + std::string(elem) + ", found " + DescribeValue(v));
         Enter enter(*this, graph_.objects[static_cast<std::uint32_t>(v.bits)]);
         if (!enter.ok) return EnterFailed(*o);
@@ -986,7 +990,11 @@ class Binder {
         const Value* items = nullptr;
         const MemberType* itemsType = nullptr;
         const Value* size = nullptr;
-        for (std::uint32_t i = 0; i < meta.names.size(); ++i) {
+        if (checked) {
+            items = &graph_.values[o->first + checked_[o->meta].items];
+            size = &graph_.values[o->first + checked_[o->meta].size];
+        }
+        for (std::uint32_t i = 0; !checked && i < meta.names.size(); ++i) {
             if (meta.names[i] == "_items") {
                 items = &graph_.values[o->first + i];
                 itemsType = &meta.types[i];
@@ -1005,9 +1013,13 @@ class Binder {
         }
         if (!items || !size) return FailObject(*o, "a List needs the members '_items' and '_size'");
         const auto n = static_cast<std::int32_t>(static_cast<std::uint32_t>(size->bits));
-        if (!ArrayTypeMatches<E>(*itemsType))
-            return FailValue(*items, "the List's '_items' stored as " + DescribeType(*itemsType) + ", expected an array of " +
-                                         std::string(elem));
+        if (!checked) {
+            if (!ArrayTypeMatches<E>(*itemsType))
+                return FailValue(*items, "the List's '_items' stored as " + DescribeType(*itemsType) + ", expected an array of " +
+                                             std::string(elem));
+            checked_[o->meta] = {TypeTag<List<E>>(), static_cast<std::uint32_t>(items - &graph_.values[o->first]),
+                                 static_cast<std::uint32_t>(size - &graph_.values[o->first])};
+        }
         const Object* a = ObjectOf(*items);
         if (!a) {
             if (items->kind == Value::Kind::Null && n == 0) {
@@ -1112,6 +1124,14 @@ class Binder {
     std::string* error_;
     std::vector<PathPart> path_;      ///< innermost first
     std::vector<FieldMap> fieldMaps_; ///< by class record (meta index), sized once
+    /// By class record: the enum or List type whose checks of the class record passed, and
+    /// for a List where its '_items' and '_size' are.
+    struct MetaCheck {
+        const void* type = nullptr;
+        std::uint32_t items = 0;
+        std::uint32_t size = 0;
+    };
+    std::vector<MetaCheck> checked_;
     std::deque<FieldMap> extraMaps_;
     std::uint32_t failOffset_ = 0;
     RecordType failRecord_ = RecordType::SerializedStreamHeader;
