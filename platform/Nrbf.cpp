@@ -247,16 +247,23 @@ enum class Context {
 };
 
 /// Object id → object index. BinaryFormatter numbers objects densely from 1 (value types
-/// negated), so ids within a bound of the input size go to flat tables, sized once per read and
-/// holding index + 1 (0: no object), the rest to a map.
+/// negated), so ids within a bound of the input size go to flat tables holding index + 1 (0: no
+/// object), the rest to a map. The tables outlive a parse in a reused graph: the slots a parse
+/// set are cleared when it ends (every one belongs to an object of the graph), so a parse
+/// starts from empty tables without filling them afresh.
 class IdTable {
   public:
-    IdTable(std::size_t inputSize, std::vector<std::uint32_t>& positive, std::vector<std::uint32_t>& negative)
-        : bound_(inputSize / 4 + 16), positive_(positive), negative_(negative) {
-        positive_.clear();
-        positive_.resize(bound_);
-        negative_.clear();
-        negative_.resize(bound_);
+    IdTable(std::size_t inputSize, const std::vector<Object>& objects, std::vector<std::uint32_t>& positive,
+            std::vector<std::uint32_t>& negative)
+        : bound_(inputSize / 4 + 16), objects_(objects), positive_(positive), negative_(negative) {
+        if (positive_.size() < bound_) positive_.resize(bound_);
+        if (negative_.size() < bound_) negative_.resize(bound_);
+    }
+
+    ~IdTable() {
+        for (const Object& o : objects_) {
+            if (std::uint32_t* slot = Slot(o.id)) *slot = 0;
+        }
     }
 
     bool Add(std::int32_t id, std::uint32_t index) {
@@ -269,7 +276,7 @@ class IdTable {
     }
 
     std::uint32_t Find(std::int32_t id) {
-        if (const std::uint32_t* slot = Slot(id)) return *slot ? *slot - 1 : kNone;
+        if (const std::uint32_t* slot = Slot(id)) return *slot - 1; // 0 - 1: kNone
         auto it = sparse_.find(id);
         return it == sparse_.end() ? kNone : it->second;
     }
@@ -277,6 +284,7 @@ class IdTable {
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
   private:
+    /// The flat slot of an id; null for a sparse id.
     std::uint32_t* Slot(std::int32_t id) {
         const std::uint64_t at = id >= 0 ? std::uint64_t(id) : std::uint64_t(-std::int64_t{id});
         if (at >= bound_) return nullptr;
@@ -284,6 +292,7 @@ class IdTable {
     }
 
     std::size_t bound_;
+    const std::vector<Object>& objects_;
     std::vector<std::uint32_t>& positive_;
     std::vector<std::uint32_t>& negative_;
     std::unordered_map<std::int32_t, std::uint32_t> sparse_;
@@ -292,8 +301,8 @@ class IdTable {
 class Parser {
   public:
     Parser(std::string_view bytes, const KnownTypes& known, Graph& graph, std::string* error)
-        : in_(bytes), known_(known), g_(graph), error_(error), ids_(bytes.size(), graph.idsPositive, graph.idsNegative),
-          scratch_(graph.scratch) {}
+        : in_(bytes), known_(known), g_(graph), error_(error),
+          ids_(bytes.size(), graph.objects, graph.idsPositive, graph.idsNegative), scratch_(graph.scratch) {}
 
     bool Run() {
         g_.size = in_.size();
@@ -437,9 +446,14 @@ class Parser {
 
     bool AddObject(const Object& o, std::uint32_t& index) {
         index = static_cast<std::uint32_t>(g_.objects.size());
-        if (o.id == 0 || !ids_.Add(o.id, index)) [[unlikely]]
+        if (o.id == 0) [[unlikely]]
             return BadId(o.id);
+        // The object goes in first, so every id in the table belongs to an object (see IdTable).
         g_.objects.push_back(o);
+        if (!ids_.Add(o.id, index)) [[unlikely]] {
+            g_.objects.pop_back();
+            return BadId(o.id);
+        }
         return true;
     }
 
