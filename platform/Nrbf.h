@@ -5,13 +5,16 @@
 // (records, lists, arrays) as a MemberReference whose object follows later in the stream.
 //
 // The reader parses the whole stream into a flat object table first and binds it onto the
-// record afterwards, so forward references resolve naturally. It is strict:
+// record afterwards, so forward references resolve naturally (the tables are kept per thread
+// from one read to the next). It is strict:
 //   - only the classes the record can hold are accepted (its records and enums by type name,
 //     under any library name; System.Collections.Generic.List`1 of the element types it holds);
 //   - every count, length and id is checked against the bytes left, the ids already seen and the
 //     record's shape; a member's stored type must be the type of the field it fills;
-//   - members are matched by name: a field the stream lacks keeps the value of a default-made
-//     record; a stored member the record does not have is skipped (its shape was still checked);
+//   - members are matched by name, in any order: a field the stream lacks keeps the value of a
+//     default-made record (a file of an older build); a stored member the record has no field for
+//     is an error at its class record (a damaged name would otherwise leave its field at the
+//     default); a List`1 holds '_items', '_size' (and '_version') only, a boxed enum 'value__';
 //   - nesting is bounded, reference cycles are refused, and the work of copying shared objects
 //     is bounded by the input size, so no input can make it hang or allocate without bound.
 // Not accepted: the member-type-less class records (ClassWithMembers, SystemClassWithMembers, which
