@@ -79,7 +79,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
             const char* benchmark;
             const char* mono;
             double goal;
-        } rows[] = {{"BM_NrbfWrite", "serialize_ns", 20}, {"BM_NrbfRead", "deserialize_ns", 10}};
+        } rows[] = {{"BM_NrbfWrite", "serialize_ns", 20}, {"BM_NrbfRead", "deserialize_ns", 40}};
         for (const auto& row : rows) {
             auto ours = ours_.find(row.benchmark);
             auto mono = Mono().find(row.mono);

@@ -217,6 +217,29 @@ void Writer::WriteString(const std::string& s) {
 
 namespace {
 
+/// A little-endian value of 1, 2, 4 or 8 bytes, zero-extended.
+inline std::uint64_t LoadBits(const char* p, std::uint8_t size) {
+    switch (size) {
+    case 1:
+        return static_cast<std::uint8_t>(*p);
+    case 2: {
+        std::uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    case 4: {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    default: {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+    }
+}
+
 enum class Context {
     TopLevel,
     Member,
@@ -224,27 +247,36 @@ enum class Context {
 };
 
 /// Object id → object index. BinaryFormatter numbers objects densely from 1 (value types
-/// negated), so ids within a bound of the input size go to a flat table, the rest to a map.
+/// negated), so ids within a bound of the input size go to flat tables holding index + 1 (0: no
+/// object), the rest to a map. The tables outlive a parse in a reused graph: the slots a parse
+/// set are cleared when it ends (every one belongs to an object of the graph), so a parse
+/// starts from empty tables without filling them afresh.
 class IdTable {
   public:
-    explicit IdTable(std::size_t inputSize) : bound_(static_cast<std::int64_t>(inputSize / 4 + 16)) {}
+    IdTable(std::size_t inputSize, const std::vector<Object>& objects, std::vector<std::uint32_t>& positive,
+            std::vector<std::uint32_t>& negative)
+        : bound_(inputSize / 4 + 16), objects_(objects), positive_(positive), negative_(negative) {
+        if (positive_.size() < bound_) positive_.resize(bound_);
+        if (negative_.size() < bound_) negative_.resize(bound_);
+    }
+
+    ~IdTable() {
+        for (const Object& o : objects_) {
+            if (std::uint32_t* slot = Slot(o.id)) *slot = 0;
+        }
+    }
 
     bool Add(std::int32_t id, std::uint32_t index) {
-        if (std::int64_t{id} > -bound_ && std::int64_t{id} < bound_) {
-            auto& slot = Slot(id);
-            if (slot != kNone) return false;
-            slot = index;
+        if (std::uint32_t* slot = Slot(id)) {
+            if (*slot) return false;
+            *slot = index + 1;
             return true;
         }
         return sparse_.emplace(id, index).second;
     }
 
-    std::uint32_t Find(std::int32_t id) const {
-        if (std::int64_t{id} > -bound_ && std::int64_t{id} < bound_) {
-            const auto& table = id >= 0 ? positive_ : negative_;
-            const auto at = static_cast<std::size_t>(id >= 0 ? std::int64_t{id} : -std::int64_t{id});
-            return at < table.size() ? table[at] : kNone;
-        }
+    std::uint32_t Find(std::int32_t id) {
+        if (const std::uint32_t* slot = Slot(id)) return *slot - 1; // 0 - 1: kNone
         auto it = sparse_.find(id);
         return it == sparse_.end() ? kNone : it->second;
     }
@@ -252,26 +284,32 @@ class IdTable {
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
   private:
-    std::uint32_t& Slot(std::int32_t id) {
-        auto& table = id >= 0 ? positive_ : negative_;
-        const auto at = static_cast<std::size_t>(id >= 0 ? std::int64_t{id} : -std::int64_t{id});
-        if (at >= table.size()) table.resize(std::max(at + 1, table.size() * 2), kNone);
-        return table[at];
+    /// The flat slot of an id; null for a sparse id.
+    std::uint32_t* Slot(std::int32_t id) {
+        const std::uint64_t at = id >= 0 ? std::uint64_t(id) : std::uint64_t(-std::int64_t{id});
+        if (at >= bound_) return nullptr;
+        return id >= 0 ? &positive_[at] : &negative_[at];
     }
 
-    std::int64_t bound_;
-    std::vector<std::uint32_t> positive_;
-    std::vector<std::uint32_t> negative_;
+    std::size_t bound_;
+    const std::vector<Object>& objects_;
+    std::vector<std::uint32_t>& positive_;
+    std::vector<std::uint32_t>& negative_;
     std::unordered_map<std::int32_t, std::uint32_t> sparse_;
 };
 
 class Parser {
   public:
     Parser(std::string_view bytes, const KnownTypes& known, Graph& graph, std::string* error)
-        : in_(bytes), known_(known), g_(graph), error_(error), ids_(bytes.size()) {}
+        : in_(bytes), known_(known), g_(graph), error_(error),
+          ids_(bytes.size(), graph.objects, graph.idsPositive, graph.idsNegative), scratch_(graph.scratch) {}
 
     bool Run() {
         g_.size = in_.size();
+        g_.objects.clear();
+        g_.values.clear();
+        g_.metas.clear();
+        scratch_.clear();
         // About one object per 24 bytes and a value per 6 in a save; growing past is fine.
         g_.objects.reserve(in_.size() / 24 + 8);
         g_.values.reserve(in_.size() / 6 + 8);
@@ -406,12 +444,21 @@ class Parser {
         return true;
     }
 
-    bool AddObject(Object& o, std::uint32_t& index) {
-        if (o.id == 0) return Fail("object id 0");
+    bool AddObject(const Object& o, std::uint32_t& index) {
         index = static_cast<std::uint32_t>(g_.objects.size());
-        if (!ids_.Add(o.id, index)) return Fail("duplicate object id " + std::to_string(o.id));
+        if (o.id == 0) [[unlikely]]
+            return BadId(o.id);
+        // The object goes in first, so every id in the table belongs to an object (see IdTable).
         g_.objects.push_back(o);
+        if (!ids_.Add(o.id, index)) [[unlikely]] {
+            g_.objects.pop_back();
+            return BadId(o.id);
+        }
         return true;
+    }
+
+    [[gnu::noinline]] bool BadId(std::int32_t id) {
+        return Fail(id == 0 ? std::string("object id 0") : "duplicate object id " + std::to_string(id));
     }
 
     bool KnownClassName(std::string_view name, bool system) {
@@ -438,6 +485,9 @@ class Parser {
         for (std::size_t i = 0; i < n; ++i) {
             if (!AdditionalInfo(meta.types[i], meta.names[i])) return false;
         }
+        meta.sizes.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            meta.sizes[i] = meta.types[i].bin == BinType::Primitive ? static_cast<std::uint8_t>(PrimSize(meta.types[i].prim)) : 0;
         return true;
     }
 
@@ -486,6 +536,8 @@ class Parser {
         } else {
             ClassMeta meta;
             meta.system = type == RecordType::SystemClassWithMembersAndTypes;
+            meta.record = type;
+            meta.offset = static_cast<std::uint32_t>(start_);
             std::int32_t count;
             if (!I32(o.id, "the object id") || !Str(meta.name, "the class name") || !Count(count, "the member count"))
                 return false;
@@ -518,17 +570,49 @@ class Parser {
         if (!AddObject(o, index)) return false;
         const RecordType own = type;
         const std::size_t ownStart = start_;
+        const std::uint32_t first = o.first;
+        // Primitives, references and nulls are most of a save's members: they are read here in
+        // line; other records go through Record. (g_.metas and g_.values may grow meanwhile.)
+        const bool inlineRecords = depth + 1 <= kMaxNesting;
         for (std::size_t i = 0; i < members; ++i) {
-            const MemberType t = g_.metas[metaIndex].types[i];
-            Value v;
-            if (t.bin == BinType::Primitive) {
-                current_ = own;
-                start_ = ownStart;
-                if (!RawPrim(t.prim, v)) return false;
-            } else if (!Record(v, Context::Member, depth + 1, nullptr)) {
-                return false;
+            const std::uint8_t size = g_.metas[metaIndex].sizes[i];
+            if (size) {
+                if (Left() < size) [[unlikely]] {
+                    current_ = own;
+                    start_ = ownStart;
+                    return Truncated(size, PrimName(g_.metas[metaIndex].types[i].prim));
+                }
+                Value& v = g_.values[first + i];
+                v.kind = Value::Kind::Primitive;
+                v.prim = g_.metas[metaIndex].types[i].prim;
+                v.record = own;
+                v.offset = static_cast<std::uint32_t>(pos_);
+                v.bits = LoadBits(in_.data() + pos_, size);
+                pos_ += size;
+                continue;
             }
-            g_.values[o.first + i] = v;
+            if (inlineRecords && Left() >= 5 && in_[pos_] == static_cast<char>(RecordType::MemberReference)) {
+                Value& v = g_.values[first + i];
+                std::int32_t id;
+                std::memcpy(&id, in_.data() + pos_ + 1, 4);
+                v.kind = Value::Kind::Ref;
+                v.record = RecordType::MemberReference;
+                v.offset = static_cast<std::uint32_t>(pos_);
+                v.bits = static_cast<std::uint32_t>(id);
+                pos_ += 5;
+                continue;
+            }
+            if (inlineRecords && Left() >= 1 && in_[pos_] == static_cast<char>(RecordType::ObjectNull)) {
+                Value& v = g_.values[first + i];
+                v.kind = Value::Kind::Null;
+                v.record = RecordType::ObjectNull;
+                v.offset = static_cast<std::uint32_t>(pos_);
+                pos_ += 1;
+                continue;
+            }
+            Value v;
+            if (!Record(v, Context::Member, depth + 1, nullptr)) return false;
+            g_.values[first + i] = v;
         }
         out.kind = Value::Kind::Object;
         out.bits = index;
@@ -743,7 +827,7 @@ class Parser {
     std::string* error_;
     std::int32_t rootId_ = 0;
     IdTable ids_;
-    std::vector<Value> scratch_;
+    std::vector<Value>& scratch_;
     std::vector<std::int32_t> libraries_;
 };
 
@@ -754,10 +838,45 @@ bool Graph::Parse(std::string_view bytes, const KnownTypes& known, std::string* 
     return p.Run();
 }
 
+namespace {
+
+// One graph per thread serves every read: a save's tables are a few hundred kilobytes, and
+// allocating them afresh each time costs more than the parse (the allocator hands the pages back
+// and faults them in again). A read inside a read, or a graph grown past the bound, is not kept.
+struct GraphCache {
+    Graph graph;
+    bool busy = false;
+};
+thread_local GraphCache tCache;
+constexpr std::size_t kKeptGraphBytes = std::size_t{4} << 20;
+
+} // namespace
+
+GraphLease::GraphLease() {
+    if (!tCache.busy) {
+        tCache.busy = true;
+        graph_ = &tCache.graph;
+    } else {
+        own_ = std::make_unique<Graph>();
+        graph_ = own_.get();
+    }
+}
+
+GraphLease::~GraphLease() {
+    if (graph_ != &tCache.graph) return;
+    const Graph& g = tCache.graph;
+    const std::size_t bytes =
+        g.objects.capacity() * sizeof(Object) + g.values.capacity() * sizeof(Value) + g.metas.capacity() * sizeof(ClassMeta) +
+        (g.idsPositive.capacity() + g.idsNegative.capacity()) * sizeof(std::uint32_t) + g.scratch.capacity() * sizeof(Value);
+    if (bytes > kKeptGraphBytes) tCache.graph = Graph{};
+    tCache.busy = false;
+}
+
 // ---- binder -------------------------------------------------------------------------------------
 
 Binder::Binder(Graph& graph, std::string* error) : graph_(graph), error_(error), budget_(graph.size * 64 + 65536) {
     fieldMaps_.resize(graph.metas.size());
+    checked_.resize(graph.metas.size());
 }
 
 bool Binder::Spend(std::size_t units) {
@@ -832,7 +951,10 @@ bool Binder::BindString(const Value& v, std::string& out) {
     const Object* o = ObjectOf(v);
     if (!o || o->kind != Object::Kind::String) return FailValue(v, "expected a string, found " + DescribeValue(v));
     if (!Spend(1 + o->text.size() / 16)) return FailValue(v, "more shared data than the input can hold");
-    out.assign(o->text);
+    if (out.empty())
+        out = std::string(o->text); // constructing is cheaper than assigning into an empty string
+    else
+        out.assign(o->text);
     return true;
 }
 

@@ -5,13 +5,16 @@
 // (records, lists, arrays) as a MemberReference whose object follows later in the stream.
 //
 // The reader parses the whole stream into a flat object table first and binds it onto the
-// record afterwards, so forward references resolve naturally. It is strict:
+// record afterwards, so forward references resolve naturally (the tables are kept per thread
+// from one read to the next). It is strict:
 //   - only the classes the record can hold are accepted (its records and enums by type name,
 //     under any library name; System.Collections.Generic.List`1 of the element types it holds);
 //   - every count, length and id is checked against the bytes left, the ids already seen and the
 //     record's shape; a member's stored type must be the type of the field it fills;
-//   - members are matched by name: a field the stream lacks keeps the value of a default-made
-//     record; a stored member the record does not have is skipped (its shape was still checked);
+//   - members are matched by name, in any order: a field the stream lacks keeps the value of a
+//     default-made record (a file of an older build); a stored member the record has no field for
+//     is an error at its class record (a damaged name would otherwise leave its field at the
+//     default); a List`1 holds '_items', '_size' (and '_version') only, a boxed enum 'value__';
 //   - nesting is bounded, reference cycles are refused, and the work of copying shared objects
 //     is bounded by the input size, so no input can make it hang or allocate without bound.
 // Not accepted: the member-type-less class records (ClassWithMembers, SystemClassWithMembers, which
@@ -27,6 +30,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -128,8 +132,11 @@ std::string DescribeType(const MemberType& type);
 struct ClassMeta {
     std::string_view name;
     bool system = false;
+    RecordType record = RecordType::ClassWithMembersAndTypes; ///< the record that carried the member list
+    std::uint32_t offset = 0;
     std::vector<std::string_view> names;
     std::vector<MemberType> types;
+    std::vector<std::uint8_t> sizes; ///< per member: a primitive's size in bytes, 0 for the other types
 };
 
 struct Value {
@@ -182,6 +189,7 @@ std::string_view ListElementName(std::string_view className);
 
 class Graph {
   public:
+    /// Replaces the graph's contents with the stream's objects (a reused graph keeps its capacity).
     bool Parse(std::string_view bytes, const KnownTypes& known, std::string* error);
 
     std::vector<Object> objects;
@@ -189,6 +197,25 @@ class Graph {
     std::vector<ClassMeta> metas;
     std::uint32_t root = 0;
     std::size_t size = 0;
+
+    // The parser's working tables.
+    std::vector<std::uint32_t> idsPositive; ///< object id → object index, for ids 0..bound
+    std::vector<std::uint32_t> idsNegative; ///< the same for negative ids (value types)
+    std::vector<Value> scratch;             ///< elements of the arrays being parsed
+};
+
+/// The calling thread's reused graph for the length of one read (a fresh one inside a read).
+class GraphLease {
+  public:
+    GraphLease();
+    ~GraphLease();
+    GraphLease(const GraphLease&) = delete;
+    GraphLease& operator=(const GraphLease&) = delete;
+    Graph& graph() { return *graph_; }
+
+  private:
+    Graph* graph_ = nullptr;
+    std::unique_ptr<Graph> own_;
 };
 
 // ---- element and field type traits --------------------------------------------------------------
@@ -671,10 +698,14 @@ class Binder {
         FieldMap& map = FieldMapOf<R>(o.meta);
         if (!map.nameMatches)
             return FailObject(o, "expected class '" + std::string(RecordInfo(R::kRecord).typeName) + "', found " + Describe(o));
+        if (!map.layoutError.empty()) {
+            const ClassMeta& meta = graph_.metas[o.meta];
+            return Fail(meta.offset, meta.record, map.layoutError);
+        }
         Enter enter(*this, o);
         if (!enter.ok) return EnterFailed(o);
         if (!Spend(1 + o.count)) return FailObject(o, "more shared data than the input can hold");
-        MemberBinder mb{*this, o, graph_.metas[o.meta], map.members.data()};
+        MemberBinder mb{*this, o, graph_.metas[o.meta], map.members.data(), map.fits.data()};
         out.Reflect(mb);
         return mb.ok;
     }
@@ -684,7 +715,9 @@ class Binder {
     struct FieldMap {
         const void* type = nullptr;
         bool nameMatches = false;
+        std::string layoutError;            ///< a stored member the record has no field for
         std::vector<std::uint32_t> members; ///< per field, in Reflect order; kMissing when not stored
+        std::vector<std::uint8_t> fits;     ///< per field: its stored type is one it takes (TypeFits)
     };
     template <class R> static const void* TypeTag() {
         static const char tag = 0;
@@ -693,7 +726,10 @@ class Binder {
     struct FieldLister {
         const ClassMeta& meta;
         std::vector<std::uint32_t>& members;
+        std::vector<std::uint8_t>& fits;
         std::uint32_t next = 0;
+        std::uint32_t matched = 0;
+        std::vector<std::string_view> lacking; ///< fields the class record does not store
         template <class F> void Field(std::string_view name, F&, unsigned = 0) {
             std::uint32_t m = kMissing;
             if (next < meta.names.size() && meta.names[next] == name)
@@ -703,8 +739,14 @@ class Binder {
                     if (meta.names[i] == name) m = i;
                 }
             }
-            if (m != kMissing) next = m + 1;
+            if (m != kMissing) {
+                next = m + 1;
+                ++matched;
+            } else {
+                lacking.push_back(name);
+            }
             members.push_back(m);
+            fits.push_back(m != kMissing && TypeFits<F>(meta.types[m]));
         }
     };
     template <Reflected R> FieldMap& FieldMapOf(std::uint32_t metaIndex) {
@@ -718,9 +760,36 @@ class Binder {
         map.type = TypeTag<R>();
         map.nameMatches = !meta.system && meta.name == RecordInfo(R::kRecord).typeName;
         map.members.clear();
-        FieldLister lister{meta, map.members};
+        map.layoutError.clear();
+        map.fits.clear();
+        FieldLister lister{meta, map.members, map.fits};
         R probe{};
         probe.Reflect(lister);
+        // Member names are unique (the parser refuses a repeat), so a stored member no field
+        // took is one the record does not have: a damaged name, or another program's class.
+        // Fields the class record lacks keep their defaults, as BinaryFormatter's default
+        // (version-tolerant) reading leaves fields an older build did not write.
+        if (map.nameMatches && lister.matched != meta.names.size()) {
+            std::vector<bool> taken(meta.names.size(), false);
+            for (std::uint32_t m : map.members) {
+                if (m != kMissing) taken[m] = true;
+            }
+            std::uint32_t unknown = 0;
+            while (taken[unknown])
+                ++unknown;
+            std::string& e = map.layoutError;
+            e = "member " + std::to_string(unknown) + " '" + std::string(meta.names[unknown]) + "' is not a field of class '" +
+                std::string(meta.name) + "'; expected only the fields of its layout";
+            if (!lister.lacking.empty()) {
+                e += " (this class record lacks ";
+                for (std::size_t i = 0; i < lister.lacking.size() && i < 8; ++i) {
+                    if (i) e += ", ";
+                    e += "'" + std::string(lister.lacking[i]) + "'";
+                }
+                if (lister.lacking.size() > 8) e += ", ...";
+                e += ")";
+            }
+        }
         return map;
     }
 
@@ -729,11 +798,13 @@ class Binder {
         const Object& o;
         const ClassMeta& meta;
         const std::uint32_t* members;
+        const std::uint8_t* fits;
         bool ok = true;
         template <class F> void Field(std::string_view name, F& value, unsigned = 0) {
             const std::uint32_t m = *members++;
+            const bool typeFits = *fits++ != 0;
             if (!ok || m == kMissing) return; // an older file without this field: keep the default
-            ok = b.BindValue(b.graph_.values[o.first + m], meta.types[m], value);
+            ok = b.BindValue(b.graph_.values[o.first + m], meta.types[m], value, typeFits);
             if (!ok) b.path_.push_back({name, -1}); // the path is gathered only while a failure unwinds
         }
     };
@@ -745,40 +816,60 @@ class Binder {
         return FailValue(v, "member stored as " + DescribeType(stored) + ", expected " + std::string(expected));
     }
 
-    template <class F> bool BindValue(const Value& v, const MemberType& mt, F& out) {
+    /// Whether a member stored as `mt` can fill a field of type F (the value may still be refused:
+    /// a null for a value type, a class record of another name). A function of the class record
+    /// alone, so it is worked out once per field map or array, not once per value.
+    template <class F> static bool TypeFits(const MemberType& mt) {
+        if (mt.bin == BinType::Object) return true;
+        if constexpr (IsOptional<F>::value)
+            return TypeFits<typename F::value_type>(mt);
+        else if constexpr (kIsPrim<F>)
+            return mt.bin == BinType::Primitive && mt.prim == PrimOf<F>::value;
+        else if constexpr (std::is_same_v<F, std::string>)
+            return mt.bin == BinType::String;
+        else if constexpr (ReflectedEnum<F>)
+            return mt.bin == BinType::Class && mt.className == EnumTraits<F>::typeName;
+        else if constexpr (Reflected<F>)
+            return mt.bin == BinType::Class && mt.className == RecordInfo(F::kRecord).typeName;
+        else if constexpr (IsList<F>::value)
+            return mt.bin == BinType::SystemClass && ListElementName(mt.className) == ElementTypeName<typename F::value_type>();
+        else if constexpr (IsVector<F>::value)
+            return ArrayTypeMatches<typename F::value_type>(mt);
+        else
+            static_assert(sizeof(F) == 0, "field type the save-file codec does not carry");
+    }
+
+    /// `fits`: TypeFits<F>(mt) is known to hold, so the stored type needs no second look.
+    template <class F> bool BindValue(const Value& v, const MemberType& mt, F& out, bool fits = false) {
         if constexpr (IsOptional<F>::value) {
             using U = typename F::value_type;
             if (v.kind == Value::Kind::Null) {
-                if (!CheckReferenceType<U>(v, mt)) return false;
+                if (!CheckReferenceType<U>(v, mt, fits)) return false;
                 out.reset();
                 return true;
             }
             U value{};
-            if (!BindValue(v, mt, value)) return false;
+            if (!BindValue(v, mt, value, fits)) return false;
             out = std::move(value);
             return true;
         } else if constexpr (kIsPrim<F>) {
-            if ((mt.bin != BinType::Primitive && mt.bin != BinType::Object) ||
-                (mt.bin == BinType::Primitive && mt.prim != PrimOf<F>::value))
-                return TypeMismatch(v, mt, PrimName(PrimOf<F>::value));
+            if (!fits && !TypeFits<F>(mt)) return TypeMismatch(v, mt, PrimName(PrimOf<F>::value));
             return BindPrim(v, out);
         } else if constexpr (std::is_same_v<F, std::string>) {
-            if (mt.bin != BinType::String && mt.bin != BinType::Object) return TypeMismatch(v, mt, "String");
+            if (!fits && !TypeFits<F>(mt)) return TypeMismatch(v, mt, "String");
             return BindString(v, out);
         } else if constexpr (ReflectedEnum<F>) {
-            if ((mt.bin != BinType::Class || mt.className != EnumTraits<F>::typeName) && mt.bin != BinType::Object)
-                return TypeMismatch(v, mt, "class '" + std::string(EnumTraits<F>::typeName) + "'");
+            if (!fits && !TypeFits<F>(mt)) return TypeMismatch(v, mt, "class '" + std::string(EnumTraits<F>::typeName) + "'");
             return BindEnum(v, out);
         } else if constexpr (Reflected<F>) {
-            const std::string_view want = RecordInfo(F::kRecord).typeName;
-            if ((mt.bin != BinType::Class || mt.className != want) && mt.bin != BinType::Object)
-                return TypeMismatch(v, mt, "class '" + std::string(want) + "'");
+            if (!fits && !TypeFits<F>(mt))
+                return TypeMismatch(v, mt, "class '" + std::string(RecordInfo(F::kRecord).typeName) + "'");
             return BindRecordValue(v, out);
         } else if constexpr (IsList<F>::value) {
-            if (!CheckListType<typename F::value_type>(v, mt)) return false;
+            if (!fits && !CheckListType<typename F::value_type>(v, mt)) return false;
             return BindList(v, out);
         } else if constexpr (IsVector<F>::value) {
-            if (!CheckArrayType<typename F::value_type>(v, mt)) return false;
+            if (!fits && !CheckArrayType<typename F::value_type>(v, mt)) return false;
             if (v.kind == Value::Kind::Null) {
                 out.clear();
                 return true;
@@ -791,18 +882,17 @@ class Binder {
         }
     }
 
-    template <class U> bool CheckReferenceType(const Value& v, const MemberType& mt) {
+    template <class U> bool CheckReferenceType(const Value& v, const MemberType& mt, bool fits) {
         if constexpr (std::is_same_v<U, std::string>) {
-            if (mt.bin != BinType::String && mt.bin != BinType::Object) return TypeMismatch(v, mt, "String");
+            if (!fits && !TypeFits<U>(mt)) return TypeMismatch(v, mt, "String");
         } else if constexpr (Reflected<U>) {
             if constexpr (RecordInfo(U::kRecord).kind == RecordKind::Struct) return FailValue(v, "a null for a value type");
-            const std::string_view want = RecordInfo(U::kRecord).typeName;
-            if ((mt.bin != BinType::Class || mt.className != want) && mt.bin != BinType::Object)
-                return TypeMismatch(v, mt, "class '" + std::string(want) + "'");
+            if (!fits && !TypeFits<U>(mt))
+                return TypeMismatch(v, mt, "class '" + std::string(RecordInfo(U::kRecord).typeName) + "'");
         } else if constexpr (IsList<U>::value) {
-            return CheckListType<typename U::value_type>(v, mt);
+            return fits || CheckListType<typename U::value_type>(v, mt);
         } else if constexpr (IsVector<U>::value) {
-            return CheckArrayType<typename U::value_type>(v, mt);
+            return fits || CheckArrayType<typename U::value_type>(v, mt);
         } else {
             return FailValue(v, "a null for a value type");
         }
@@ -810,13 +900,11 @@ class Binder {
     }
 
     template <class E> bool CheckListType(const Value& v, const MemberType& mt) {
-        if (mt.bin == BinType::Object) return true;
-        if (mt.bin != BinType::SystemClass || ListElementName(mt.className) != ElementTypeName<E>())
-            return TypeMismatch(v, mt, "a List of " + std::string(ElementTypeName<E>()));
+        if (!TypeFits<List<E>>(mt)) return TypeMismatch(v, mt, "a List of " + std::string(ElementTypeName<E>()));
         return true;
     }
 
-    template <class E> bool ArrayTypeMatches(const MemberType& mt) {
+    template <class E> static bool ArrayTypeMatches(const MemberType& mt) {
         using U = UnoptT<E>;
         if constexpr (kIsPrim<U>)
             return mt.bin == BinType::PrimitiveArray && mt.prim == PrimOf<U>::value;
@@ -855,16 +943,23 @@ class Binder {
     template <ReflectedEnum E> bool BindEnum(const Value& v, E& out) {
         const Object* o = ObjectOf(v);
         const std::string_view want = EnumTraits<E>::typeName;
+        if (o && o->kind == Object::Kind::Class && checked_[o->meta].type == TypeTag<E>()) {
+            out = static_cast<E>(static_cast<std::int32_t>(static_cast<std::uint32_t>(graph_.values[o->first].bits)));
+            return true;
+        }
         if (!o || o->kind != Object::Kind::Class || graph_.metas[o->meta].name != want)
             return FailValue(v, "expected a boxed '" + std::string(want) + "', found " + DescribeValue(v));
         const ClassMeta& meta = graph_.metas[o->meta];
         if (meta.names.size() != 1 || meta.names[0] != "value__" || meta.types[0].bin != BinType::Primitive ||
-            meta.types[0].prim != Prim::Int32)
-            return FailObject(*o, "an enum class needs the one member 'value__' of Int32");
-        const Value& inner = graph_.values[o->first];
-        std::int32_t raw = 0;
-        std::memcpy(&raw, &inner.bits, 4);
-        out = static_cast<E>(raw);
+            meta.types[0].prim != Prim::Int32) {
+            std::string found;
+            for (std::size_t i = 0; i < meta.names.size(); ++i)
+                found += (i ? ", '" : "'") + std::string(meta.names[i]) + "' of " + DescribeType(meta.types[i]);
+            return Fail(meta.offset, meta.record,
+                        "an enum class needs the one member 'value__' of Int32, found " + (found.empty() ? "none" : found));
+        }
+        checked_[o->meta] = {TypeTag<E>(), 0, 0};
+        out = static_cast<E>(static_cast<std::int32_t>(static_cast<std::uint32_t>(graph_.values[o->first].bits)));
         return true;
     }
 
@@ -888,8 +983,9 @@ class Binder {
         }
         const Object* o = ObjectOf(v);
         const std::string_view elem = ElementTypeName<E>();
-        if (!o || o->kind != Object::Kind::Class || !graph_.metas[o->meta].system ||
-            ListElementName(graph_.metas[o->meta].name) != elem)
+        const bool checked = o && o->kind == Object::Kind::Class && checked_[o->meta].type == TypeTag<List<E>>();
+        if (!checked && (!o || o->kind != Object::Kind::Class || !graph_.metas[o->meta].system ||
+                         ListElementName(graph_.metas[o->meta].name) != elem))
             return FailValue(v, "expected a List of " + std::string(elem) + ", found " + DescribeValue(v));
         Enter enter(*this, graph_.objects[static_cast<std::uint32_t>(v.bits)]);
         if (!enter.ok) return EnterFailed(*o);
@@ -897,7 +993,11 @@ class Binder {
         const Value* items = nullptr;
         const MemberType* itemsType = nullptr;
         const Value* size = nullptr;
-        for (std::uint32_t i = 0; i < meta.names.size(); ++i) {
+        if (checked) {
+            items = &graph_.values[o->first + checked_[o->meta].items];
+            size = &graph_.values[o->first + checked_[o->meta].size];
+        }
+        for (std::uint32_t i = 0; !checked && i < meta.names.size(); ++i) {
             if (meta.names[i] == "_items") {
                 items = &graph_.values[o->first + i];
                 itemsType = &meta.types[i];
@@ -905,13 +1005,24 @@ class Binder {
                 size = &graph_.values[o->first + i];
                 if (meta.types[i].bin != BinType::Primitive || meta.types[i].prim != Prim::Int32)
                     return FailValue(*size, "the List member '_size' must be an Int32");
+            } else if (meta.names[i] == "_version") {
+                if (meta.types[i].bin != BinType::Primitive || meta.types[i].prim != Prim::Int32)
+                    return FailValue(graph_.values[o->first + i], "the List member '_version' must be an Int32");
+            } else {
+                return Fail(meta.offset, meta.record,
+                            "member " + std::to_string(i) + " '" + std::string(meta.names[i]) +
+                                "' is not a member of a List; expected '_items', '_size' and '_version'");
             }
         }
         if (!items || !size) return FailObject(*o, "a List needs the members '_items' and '_size'");
         const auto n = static_cast<std::int32_t>(static_cast<std::uint32_t>(size->bits));
-        if (!ArrayTypeMatches<E>(*itemsType))
-            return FailValue(*items, "the List's '_items' stored as " + DescribeType(*itemsType) + ", expected an array of " +
-                                         std::string(elem));
+        if (!checked) {
+            if (!ArrayTypeMatches<E>(*itemsType))
+                return FailValue(*items, "the List's '_items' stored as " + DescribeType(*itemsType) + ", expected an array of " +
+                                             std::string(elem));
+            checked_[o->meta] = {TypeTag<List<E>>(), static_cast<std::uint32_t>(items - &graph_.values[o->first]),
+                                 static_cast<std::uint32_t>(size - &graph_.values[o->first])};
+        }
         const Object* a = ObjectOf(*items);
         if (!a) {
             if (items->kind == Value::Kind::Null && n == 0) {
@@ -967,21 +1078,22 @@ class Binder {
             if (!enter.ok) return EnterFailed(a);
             out.clear();
             out.resize(n);
-            const MemberType elemType = a.elem;
+            const MemberType elemType = ElementType<E>(a.elem);
+            const bool fits = TypeFits<E>(elemType);
             std::uint32_t i = 0;
             for (std::uint32_t k = 0; k < a.count && i < n; ++k) {
                 const Value& v = graph_.values[a.first + k];
                 if (v.kind == Value::Kind::NullRun) {
                     const std::uint64_t run = v.bits;
                     for (std::uint64_t r = 0; r < run && i < n; ++r, ++i) {
-                        if (!BindElement(Value{Value::Kind::Null, Prim::None, v.record, v.offset, 0}, elemType, out[i])) {
+                        if (!BindValue(Value{Value::Kind::Null, Prim::None, v.record, v.offset, 0}, elemType, out[i], fits)) {
                             path_.push_back({{}, static_cast<std::int64_t>(i)});
                             return false;
                         }
                     }
                     continue;
                 }
-                if (!BindElement(v, elemType, out[i])) {
+                if (!BindValue(v, elemType, out[i], fits)) {
                     path_.push_back({{}, static_cast<std::int64_t>(i)});
                     return false;
                 }
@@ -991,16 +1103,16 @@ class Binder {
         }
     }
 
-    template <class E> bool BindElement(const Value& v, const MemberType& elemType, E& out) {
+    /// The member type an element is bound as: the array's element type, a class name without the "[]".
+    template <class E> static MemberType ElementType(const MemberType& arrayElem) {
         using U = UnoptT<E>;
-        MemberType t = elemType;
-        // Elements carry the array's element type: a class name without the "[]".
+        MemberType t = arrayElem;
         if constexpr (std::is_same_v<U, std::string>)
             t = MemberType{BinType::String, Prim::None, {}};
         else if constexpr (ReflectedEnum<U> || Reflected<U>) {
             if (t.bin == BinType::Class) t.className = ElementTypeName<U>();
         }
-        return BindValue(v, t, out);
+        return t;
     }
 
     static constexpr int kMaxDepth = 64;
@@ -1015,6 +1127,14 @@ class Binder {
     std::string* error_;
     std::vector<PathPart> path_;      ///< innermost first
     std::vector<FieldMap> fieldMaps_; ///< by class record (meta index), sized once
+    /// By class record: the enum or List type whose checks of the class record passed, and
+    /// for a List where its '_items' and '_size' are.
+    struct MetaCheck {
+        const void* type = nullptr;
+        std::uint32_t items = 0;
+        std::uint32_t size = 0;
+    };
+    std::vector<MetaCheck> checked_;
     std::deque<FieldMap> extraMaps_;
     std::uint32_t failOffset_ = 0;
     RecordType failRecord_ = RecordType::SerializedStreamHeader;
@@ -1034,7 +1154,8 @@ template <Reflected T> std::string Write(const T& record, std::string* error, co
 
 template <Reflected T> bool Read(std::string_view bytes, T& out, std::string* error) {
     static_assert(RecordInfo(T::kRecord).kind == RecordKind::Class, "the root of a save file is a class");
-    detail::Graph graph;
+    detail::GraphLease lease;
+    detail::Graph& graph = lease.graph();
     if (!graph.Parse(bytes, detail::KnownTypesOf<T>(), error)) return false;
     T value{};
     detail::Binder binder(graph, error);

@@ -176,6 +176,15 @@ TEST_P(SaveInterop, BinaryFormatterAndWeKeepEveryValue) {
         GameManager::Save back;
         ASSERT_TRUE(engine::nrbf::Read(theirs, back, &error)) << error;
         EXPECT_EQ(DumpDiff(expected, savetest::Dump(back)), "") << "we read BinaryFormatter's file differently";
+
+        // One flipped bit in a member name makes the file unreadable, not the field a default.
+        std::string damaged = theirs;
+        const auto at = damaged.find("\x06volumn");
+        ASSERT_NE(at, std::string::npos);
+        damaged[at + 6] = 'o';
+        EXPECT_FALSE(engine::nrbf::Read(damaged, back, &error));
+        EXPECT_NE(error.find("ClassWithMembersAndTypes: GameManager+Save: member "), std::string::npos) << error;
+        EXPECT_NE(error.find(" 'volumo' is not a field of class 'GameManager+Save'"), std::string::npos) << error;
     }
 
     const fs::path seeds = fs::path(NIBU_BINARY_DIR) / "fuzz-seeds" / "save_file";

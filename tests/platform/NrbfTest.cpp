@@ -10,12 +10,23 @@ namespace {
 
 namespace nrbf = engine::nrbf;
 
-// A record of an older build: fields in another order, one the current record lacks, most missing.
+// A record of an older build: fields in another order, most missing.
 struct OlderSave {
     static constexpr engine::RecordInfo kRecord{"NrbfTest+Save"};
     std::string name;
     int count = 0;
+    template <class V> void Reflect(V& v) {
+        v.Field("name", name);
+        v.Field("count", count);
+    }
+};
+
+// A class of the same name with members the current record does not have.
+struct ForeignSave {
+    static constexpr engine::RecordInfo kRecord{"NrbfTest+Save"};
+    std::string name;
     std::optional<engine::List<int>> retired;
+    int count = 0;
     float retiredRatio = 0;
     template <class V> void Reflect(V& v) {
         v.Field("name", name);
@@ -117,12 +128,10 @@ TEST(Nrbf, LibraryNameIsASettingAndAnyNameReads) {
     EXPECT_NE(elsewhere.find("Elsewhere, Version=0.0.0.0"), std::string::npos);
 }
 
-TEST(Nrbf, MembersMatchByNameMissingKeepDefaultsExtraAreSkipped) {
+TEST(Nrbf, MembersMatchByNameMissingKeepDefaultsUnknownAreRefused) {
     OlderSave old;
     old.name = "old";
     old.count = 41;
-    old.retired = engine::List<int>{1, 2};
-    old.retiredRatio = 3.5f;
     NrbfTestRecord back = MakeNrbfSample(3);
     std::string error;
     ASSERT_TRUE(nrbf::Read(nrbf::Write(old, nullptr), back, &error)) << error;
@@ -131,11 +140,53 @@ TEST(Nrbf, MembersMatchByNameMissingKeepDefaultsExtraAreSkipped) {
     expected.count = 41;
     EXPECT_EQ(DumpNrbfRecord(back), DumpNrbfRecord(expected)); // Free true, lastDiaryPage -1 from the constructor
 
-    // Skipping is for members of known shape: a class the record cannot hold is refused, even
-    // in a member it does not read.
+    // A stored member the record has no field for makes the file unreadable, even where every
+    // field the record has is there: skipping it would drop a value without a word.
+    ForeignSave foreign;
+    foreign.retired = engine::List<int>{1, 2};
+    const std::string keep = DumpNrbfRecord(back);
+    EXPECT_FALSE(nrbf::Read(nrbf::Write(foreign, nullptr), back, &error));
+    EXPECT_NE(error.find("ClassWithMembersAndTypes: NrbfTest+Save: member 1 'retired' is not a field of class 'NrbfTest+Save'"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(error.rfind("offset ", 0), 0u) << error;
+    EXPECT_EQ(DumpNrbfRecord(back), keep);
+
+    // A class the record cannot hold is refused, even in a member it does not read.
     OlderSave older;
     EXPECT_FALSE(nrbf::Read(nrbf::Write(MakeNrbfSample(3), nullptr), older, &error));
     EXPECT_NE(error.find("member 'place': unknown class 'NrbfTest+Place'"), std::string::npos) << error;
+}
+
+// One flipped bit in any member name of a written record, the lists' and enums' included, makes
+// the read fail at that class record, naming the damaged member (the record's own field list, not
+// a silently skipped member and a field left at its default).
+TEST(Nrbf, DamagedMemberNameIsAnErrorAtItsClassRecord) {
+    const std::string bytes = nrbf::Write(MakeNrbfSample(2), nullptr);
+    namespace d = nrbf::detail;
+    d::Graph graph;
+    std::string error;
+    ASSERT_TRUE(graph.Parse(bytes, d::KnownTypesOf<NrbfTestRecord>(), &error)) << error;
+    int names = 0;
+    for (const d::ClassMeta& meta : graph.metas) {
+        for (std::size_t i = 0; i < meta.names.size(); ++i) {
+            const std::string_view name = meta.names[i];
+            const auto at = static_cast<std::size_t>(name.data() - bytes.data());
+            std::string flipped = bytes;
+            flipped[at] = static_cast<char>(flipped[at] ^ 0x01);
+            const std::string damaged = flipped.substr(at, name.size());
+            SCOPED_TRACE(std::string(meta.name) + "." + std::string(name) + " -> " + damaged);
+            ++names;
+            NrbfTestRecord out = MakeNrbfSample(1);
+            const std::string before = DumpNrbfRecord(out);
+            ASSERT_FALSE(nrbf::Read(flipped, out, &error));
+            EXPECT_EQ(error.rfind("offset " + std::to_string(meta.offset) + ", " + d::RecordTypeName(meta.record) + ": ", 0), 0u)
+                << error;
+            EXPECT_NE(error.find("'" + damaged + "'"), std::string::npos) << error;
+            EXPECT_EQ(DumpNrbfRecord(out), before);
+        }
+    }
+    EXPECT_GT(names, 40); // Save, Inner, CharacterSave, Condition, both enums and the lists
 }
 
 TEST(Nrbf, FailedReadKeepsTheCallersRecord) {
