@@ -23,7 +23,7 @@ using engine::ContentJson;
 class CheckContent : public ScriptFixture {
   protected:
     void SetUp() override {
-        MakeFolder("nibu-check-content-test-", 20260301);
+        MakeFolder(20260301);
         fs::remove_all(root_ / "content");
         fs::copy(NIBU_CONTENT_DIR, root_ / "content", fs::copy_options::recursive);
         options_.scene = "NibuTrails";

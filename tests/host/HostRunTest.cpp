@@ -135,7 +135,7 @@ constexpr const char* kOtherScene = R"({"objects": [{"name": "Only"}]})";
 class HostRun : public ScriptFixture {
   protected:
     void SetUp() override {
-        MakeFolder("nibu-host-test-", 7);
+        MakeFolder(7);
         Write("content/project.json", kProject);
         Write("content/scenes/Tap.json", kTapScene);
         Write("content/scenes/Other.json", kOtherScene);

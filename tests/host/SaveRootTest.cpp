@@ -8,6 +8,7 @@
 #include "host/SaveShow.h"
 #include "platform/Engine.h"
 #include "platform/Nrbf.h"
+#include "support/GameFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -97,23 +98,16 @@ GameManager::Save ShapesRecord() {
     return s;
 }
 
-class SaveRoot : public ::testing::Test {
+class SaveRoot : public gametest::GameFixture {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("nibu-save-root-test-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        root_ = TempDir();
         options_.mode = host::Mode::Run;
         options_.contentDir = NIBU_CONTENT_DIR;
         options_.scene = "NibuTrails";
         options_.dataDir = (root_ / "data").string();
         options_.clock = "2026-12-27T08:30:00";
         options_.seed = 7;
-    }
-    void TearDown() override {
-        engine::Engine::Reset();
-        fs::remove_all(root_);
     }
 
     int RunScriptFile(const std::string& name) {

@@ -26,8 +26,6 @@ class ScriptFixture : public gametest::GameFixture {
         options_.clock = "2026-12-27T08:30:00";
         options_.seed = seed;
     }
-    /// The same: the folder is named after the test whatever the prefix.
-    void MakeFolder(std::string_view /*prefix*/, int seed) { MakeFolder(seed); }
 
     void Write(const std::string& relative, std::string_view text) { std::ofstream(root_ / relative, std::ios::binary) << text; }
 
