@@ -39,9 +39,10 @@ std::string NestedObjects(int levels) {
         text += "{\"name\": \"L" + std::to_string(i) + "\"";
         if (i < levels) text += ", \"children\": [";
     }
+    text += "}";
     for (int i = 1; i < levels; ++i)
         text += "]}";
-    return text + "}";
+    return text;
 }
 
 std::string Repeat(const std::string& part, int times) {

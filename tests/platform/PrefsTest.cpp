@@ -456,8 +456,9 @@ TEST_F(PrefsTest, KilledWritersNeverLeaveATornOrEmptyStore) {
         while (shared->finished.load() < target && (ended = waitpid(pid, &status, WNOHANG)) == 0)
             sched_yield();
         ASSERT_EQ(ended, 0) << "the writer ended on its own (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
-        for (volatile long step = 0; step < spin; step = step + 1) {
-        }
+        [[maybe_unused]] volatile long sink = 0; // the spin is work, not a wait on the clock
+        for (long step = 0; step < spin; ++step)
+            sink = step;
         kill(pid, SIGKILL);
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
