@@ -185,14 +185,19 @@ TEST_F(DamagedContentTest, NestingBeyondTheBoundsIsAnErrorWithItsPointer) {
     }
 }
 
-// The bound leaves the deepest tree it allows working: built, found, and destroyed again.
-TEST_F(DamagedContentTest, SixtyFourLevelsOfObjectsLoadAndUnload) {
+// The bounds leave the deepest trees they allow working: settings 510 levels deep are kept, and
+// objects 64 levels deep are built, found, and destroyed again.
+TEST_F(DamagedContentTest, TreesAtTheBoundsLoadAndUnload) {
+    Write("project.json", R"({"scenes": ["Main"], "settings": {"deep": )" + std::string(510, '[') + std::string(510, ']') + "}}");
     Write("scenes/Main.json", "{\"objects\": [" + NestedObjects(64) + "]}");
     Write("resources/Spawn.json", "{\"template\": " + NestedObjects(64) + "}");
     const std::vector<ContentError> errors = engine::CheckContent(dir_);
     EXPECT_TRUE(errors.empty()) << Describe(errors);
 
     ASSERT_EQ(LoadMain(), "");
+    const engine::ContentJson* deep = engine::Project::Current().Setting("/deep");
+    ASSERT_NE(deep, nullptr);
+    EXPECT_TRUE(deep->is_array());
     std::string path = "L1";
     for (int i = 2; i <= 64; ++i)
         path += "/L" + std::to_string(i);

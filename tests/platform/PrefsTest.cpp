@@ -217,6 +217,10 @@ TEST_F(PrefsTest, AnUnreadableStoreIsMovedAsideAndTheGameGoesOnEmpty) {
         {"deep nesting in a value",
          "{\"version\": 1, \"values\": {\"k\": {\"int\": " + std::string(65000, '[') + std::string(65000, ']') + "}}}",
          "at /values/k/int/0/0/0"},
+        // Just inside the bound the found value is described (and cut) like any other.
+        {"nesting at the bound in a value",
+         "{\"version\": 1, \"values\": {\"k\": {\"int\": " + std::string(509, '[') + std::string(509, ']') + "}}}",
+         "at /values/k/int: expected a 32-bit integer, found [[[["},
         {"a NUL and junk after the value", valid + std::string(1, '\0') + "junk", "a NUL byte after the JSON value"},
         {"junk after the value", valid + " x", "expected end of input"},
         {"an array", "[1, 2]", "at /: expected an object"},
