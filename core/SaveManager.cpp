@@ -55,6 +55,11 @@ std::string FreeName(const std::string& stem, const std::string& suffix) {
     return name;
 }
 
+/// How messages name the JSON copy, with the store's file, so that a player or tester can find it.
+std::string CopyName() {
+    return "JSON copy (preference \"save\" in " + engine::Prefs::FilePath() + ")";
+}
+
 std::string Stamp() {
     return GameManager::CurrentTime().Format("yyyyMMdd-HHmmss");
 }
@@ -77,12 +82,12 @@ void MoveCopyAside(const std::string& text) {
     const std::string target = FreeName(engine::Device::PersistentDataPath() + "/save-pref.unreadable-" + Stamp(), ".json");
     std::string error;
     if (!engine::AtomicFile::Write(target, text, &error)) {
-        Log::Error("Cloud Save - could not keep the unreadable JSON copy of preference \"save\": " + error);
+        Log::Error("Cloud Save - could not keep the unreadable " + CopyName() + ": " + error);
         return;
     }
     engine::Prefs::DeleteKey(kPrefKey);
     engine::Prefs::Save();
-    Log::Warning("Cloud Save - the unreadable JSON copy of preference \"save\" was moved to " + target);
+    Log::Warning("Cloud Save - the unreadable " + CopyName() + " was moved to " + target);
 }
 
 } // namespace
@@ -131,7 +136,8 @@ bool SaveManager::ShouldRewriteJsonCopy(bool force) {
     const std::string stored = engine::Prefs::GetString(kPrefKey);
     if (stored == kNewSaveMarker) return true;
 
-    // A live record that lost diary entries must not replace a copy that still has them.
+    // A live record that lost diary entries must not replace a copy that still has them. A missing
+    // list holds no entries, on either side: a record without one still rewrites a copy without one.
     std::size_t storedEntries = 0;
     GameManager::Save copy;
     std::string error;
@@ -140,11 +146,12 @@ bool SaveManager::ShouldRewriteJsonCopy(bool force) {
     } else {
         // Not a copy worth keeping in place: once it is safe in a file this save replaces it; if it
         // could not be kept, it counts as holding no diary entries.
-        Log::Error("Cloud Save - the JSON copy in preference \"save\" does not parse (" + error + "); this save replaces it");
+        Log::Error("Cloud Save - the " + CopyName() + " does not parse (" + error + "); this save replaces it");
         MoveCopyAside(stored);
         if (!engine::Prefs::HasKey(kPrefKey)) return true;
     }
-    return save.diarySaves && save.diarySaves->size() >= storedEntries;
+    const std::size_t liveEntries = save.diarySaves ? save.diarySaves->size() : 0;
+    return liveEntries >= storedEntries;
 }
 
 void SaveManager::PreprocessSave() {
@@ -248,7 +255,7 @@ bool SaveManager::LoadFromJSON() {
     GameManager::Save loaded;
     std::string error;
     if (!engine::json::FromJsonText(text, loaded, &error)) {
-        Log::Error("Cloud Save - the JSON copy in preference \"save\" does not parse: " + error);
+        Log::Error("Cloud Save - the " + CopyName() + " does not parse: " + error);
         MoveCopyAside(text);
         return false;
     }
@@ -325,7 +332,7 @@ GameManager::Save SaveManager::GetJSONRaw() {
     if (text.empty() || text == kNewSaveMarker) return record;
     std::string error;
     if (!engine::json::FromJsonText(text, record, &error))
-        Log::Warning("Cloud Save - the JSON copy in preference \"save\" does not parse: " + error);
+        Log::Warning("Cloud Save - the " + CopyName() + " does not parse: " + error);
     return record;
 }
 

@@ -167,8 +167,8 @@ class SaveManager {
     /// Some entry of Save.diarySaves has that diary number.
     static bool DiaryCollected(int diaryNum);
 
-    /// Least body of the inventory grids' refresh (the inventory page and the bag menu): counts
-    /// the refreshes each would get until the grids exist.
+    /// The inventory grids' refresh (the inventory page and the bag menu) is a count: how many
+    /// refreshes each grid was asked for. No grid is redrawn from here.
     static int inventoryPageRefreshes;
     static int itemsMenuRefreshes;
 

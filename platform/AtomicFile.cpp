@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileRead.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -107,53 +109,10 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
 }
 
 bool AtomicFile::ReadAll(const std::string& path, std::string& out, std::string* error) {
-    int fd;
-    do
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        SetError(error, "cannot read " + path + ": " + Reason(errno));
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        int err = errno;
-        ::close(fd);
-        SetError(error, "cannot read " + path + ": " + Reason(err));
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        SetError(error, "cannot read " + path + ": expected a regular file, found " +
-                            (S_ISDIR(st.st_mode) ? "a folder" : "another kind of file"));
-        return false;
-    }
-    // Player-data files are small; a huge one is not ours and must not exhaust memory.
-    constexpr off_t kMaxBytes = off_t{256} << 20;
-    if (st.st_size > kMaxBytes) {
-        ::close(fd);
-        SetError(error, "cannot read " + path + ": it holds " + std::to_string(st.st_size) + " bytes, more than the " +
-                            std::to_string(kMaxBytes) + " a player-data file may");
-        return false;
-    }
-    std::string data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            SetError(error, "cannot read " + path + ": " + Reason(err));
-            return false;
-        }
-        if (n == 0) break;
-        data.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    out = std::move(data);
-    return true;
+    std::string problem;
+    if (ReadRegularFile(path, kMaxReadBytes, "a player-data file", out, problem) == FileReadStatus::Ok) return true;
+    SetError(error, "cannot read " + path + ": " + problem);
+    return false;
 }
 
 int AtomicFile::RemoveStaleTemporaries(const std::string& path) {

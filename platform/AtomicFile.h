@@ -4,6 +4,7 @@
 // flushed so the rename itself survives a power cut. A reader therefore sees either the old file
 // or the new one, complete. Every file that holds the player's data is written this way.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,12 @@ class AtomicFile {
     /// the caller decides how bad a failure is.
     static bool Write(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
-    /// Reads the whole file into `out`. False (with `error`) when it is missing, not a regular file
-    /// or unreadable; `out` is then unchanged.
+    /// Player-data files are small; a larger one is not ours and must not exhaust memory.
+    static constexpr std::uint64_t kMaxReadBytes = std::uint64_t{256} << 20;
+
+    /// Reads the whole file into `out` (see ReadRegularFile: a named pipe does not block it). False
+    /// (with `error`) when it is missing, not a regular file, larger than kMaxReadBytes or
+    /// unreadable; `out` is then unchanged.
     static bool ReadAll(const std::string& path, std::string& out, std::string* error = nullptr);
 
     /// Deletes temporaries that an interrupted Write to `path` left beside it (a process killed

@@ -36,6 +36,11 @@ struct Node {
     GameObject* object = nullptr;
 };
 
+// Objects nest at most this deep (a root is level 1). Reading, building, activating and destroying
+// a tree each walk it recursively; the bound keeps that far inside the stack, sanitizer builds
+// included, and is far beyond what a scene needs.
+constexpr int kMaxObjectDepth = 64;
+
 const char* const kObjectShape =
     "an object ({\"name\", \"tag\", \"layer\", \"active\", \"transform\", \"components\", \"children\"})";
 
@@ -52,7 +57,8 @@ class TreeReader {
     bool ok() const { return context_.ErrorCount() == errorsBefore_; }
     ContentReadContext& context() { return context_; }
 
-    std::unique_ptr<Node> ReadObject(const ContentJson& j, const std::string& path, const std::string& parentPath);
+    /// `depth`: 1 for a root, one more per "children" level.
+    std::unique_ptr<Node> ReadObject(const ContentJson& j, const std::string& path, const std::string& parentPath, int depth);
     void Resolve();
     void Create(Node& node, GameObject* parent);
     void AssignReferences();
@@ -76,7 +82,8 @@ class TreeReader {
     std::vector<Resolved> resolved_;
 };
 
-std::unique_ptr<Node> TreeReader::ReadObject(const ContentJson& j, const std::string& path, const std::string& parentPath) {
+std::unique_ptr<Node> TreeReader::ReadObject(const ContentJson& j, const std::string& path, const std::string& parentPath,
+                                             int depth) {
     if (!j.is_object()) {
         context_.Error(path, std::string("expected ") + kObjectShape + ", found " + DescribeJson(j));
         return nullptr;
@@ -140,9 +147,13 @@ std::unique_ptr<Node> TreeReader::ReadObject(const ContentJson& j, const std::st
         const std::string listPath = JsonPointerKey(path, "children");
         if (!children->is_array()) {
             context_.Error(listPath, "expected an array of objects, found " + DescribeJson(*children));
+        } else if (depth >= kMaxObjectDepth && !children->empty()) {
+            context_.Error(listPath, "expected objects nested at most " + std::to_string(kMaxObjectDepth) +
+                                         " levels deep, found children below level " + std::to_string(kMaxObjectDepth) +
+                                         " (they are not read)");
         } else {
             for (std::size_t i = 0; i < children->size(); ++i) {
-                if (auto child = ReadObject((*children)[i], JsonPointerIndex(listPath, i), node->path)) {
+                if (auto child = ReadObject((*children)[i], JsonPointerIndex(listPath, i), node->path, depth + 1)) {
                     node->children.push_back(std::move(child));
                 }
             }
@@ -349,7 +360,7 @@ void ReadSceneRoots(const ContentJson& doc, TreeReader& reader, std::vector<std:
             continue;
         }
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (auto root = reader.ReadObject(value[i], JsonPointerIndex("/objects", i), "")) roots.push_back(std::move(root));
+            if (auto root = reader.ReadObject(value[i], JsonPointerIndex("/objects", i), "", 1)) roots.push_back(std::move(root));
         }
     }
     reader.Resolve();
@@ -364,7 +375,7 @@ std::unique_ptr<Node> ReadTemplateRoot(const ContentJson& doc, TreeReader& reade
     }
     for (const auto& [key, value] : doc.items()) {
         if (key == "template")
-            root = reader.ReadObject(value, "/template", "");
+            root = reader.ReadObject(value, "/template", "", 1);
         else
             context.Error(JsonPointerKey("", key), "unknown key '" + key + "' in a template (expected template)");
     }
@@ -508,8 +519,10 @@ std::vector<ContentError> CheckContent(const std::filesystem::path& contentDir) 
     std::vector<std::filesystem::path> checked;
     for (std::size_t i = 0; i < project.scenes.size(); ++i) {
         const auto file = scenesDir / (project.scenes[i] + ".json");
+        // Whatever lies there is read (the reader refuses what is not a regular file); only
+        // nothing at all is a missing scene.
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) {
+        if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
             errors.push_back({(contentDir / "project.json").string(), JsonPointerIndex("/scenes", i),
                               "scene '" + project.scenes[i] + "' has no file " + file.string()});
             continue;

@@ -1,8 +1,10 @@
 #include "platform/ContentError.h"
 
+#include "platform/FileRead.h"
+#include "platform/Json.h"
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace engine {
 
@@ -60,37 +62,54 @@ std::string DescribeJson(const ContentJson& value) {
 }
 
 bool ParseContentJson(std::string_view text, const std::string& fileName, ContentJson& out, std::vector<ContentError>& errors) {
-    try {
-        out = ContentJson::parse(text.begin(), text.end());
+    json::ParseFailure failure;
+    std::string why;
+    std::optional<ContentJson> parsed = json::ParseTree(text, &why, {}, &failure);
+    if (parsed) {
+        out = std::move(*parsed);
         return true;
-    } catch (const ContentJson::parse_error& e) {
-        // The library's text carries line and column ("parse error at line 3, column 5: ...").
-        std::string what = e.what();
-        if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
-        errors.push_back({fileName, "", "expected valid JSON: " + what});
-    } catch (const std::exception& e) {
-        errors.push_back({fileName, "", std::string("expected valid JSON: ") + e.what()});
+    }
+    switch (failure.kind) {
+    case json::ParseFailure::Kind::Syntax: // "line 3, column 5: syntax error ..."
+        errors.push_back({fileName, "", "expected valid JSON: parse error at " + why});
+        break;
+    case json::ParseFailure::Kind::TooDeep:
+        errors.push_back({fileName, failure.pointer,
+                          "expected arrays and objects nested at most " + std::to_string(json::ParseOptions{}.maxDepth) +
+                              " levels deep, found deeper nesting (" + why + ")"});
+        break;
+    default:
+        errors.push_back({fileName, "", "expected valid JSON: " + why});
+        break;
     }
     return false;
 }
 
 bool ReadContentJson(const std::filesystem::path& file, ContentJson& out, std::vector<ContentError>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back({file.string(), "", "file not found or unreadable"});
+    std::string text, problem;
+    switch (ReadRegularFile(file.string(), json::ParseOptions{}.maxBytes, "a content file", text, problem)) {
+    case FileReadStatus::Ok:
+        return ParseContentJson(text, file.string(), out, errors);
+    case FileReadStatus::OpenFailed:
+    case FileReadStatus::ReadFailed:
+        errors.push_back({file.string(), "", "file not found or unreadable (" + problem + ")"});
         return false;
+    case FileReadStatus::NotRegular:
+    case FileReadStatus::TooLarge:
+        break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseContentJson(text.str(), file.string(), out, errors);
+    errors.push_back({file.string(), "", problem});
+    return false;
 }
 
 std::vector<std::filesystem::path> ListJsonFiles(const std::filesystem::path& dir, bool recursive) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return files;
+    // Anything named .json but a folder: a named pipe or a broken link there is a broken content
+    // file for the reader to report, not one to pass over in silence.
     auto add = [&](const std::filesystem::directory_entry& entry) {
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (!entry.is_directory(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
     };
     if (recursive) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, ec))

@@ -1,5 +1,6 @@
 #include "platform/ContentReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -146,6 +147,58 @@ void ReportEnum(const ContentJson& value, const std::string& path, ContentReadCo
     }
     const std::string found = value.is_string() ? "'" + value.get<std::string>() + "'" : DescribeJson(value);
     context.Error(path, "expected a " + std::string(typeName) + " name (" + list + "), found " + found);
+}
+
+bool ReadEnumNumber(const ContentJson& value, long long& out, const std::string& path, ContentReadContext& context,
+                    std::string_view typeName, const std::vector<std::string_view>& names, const std::vector<long long>& values) {
+    // Flags: every named value is 0 or one bit, no bit twice, and at least three bits. An enum
+    // counting 0, 1, 2, 3 ... has a 3 among any three non-zero values, so it is never taken for one.
+    unsigned long long bits = 0;
+    int flagCount = 0;
+    bool flags = true;
+    for (const long long v : values) {
+        if (v == 0) continue;
+        const auto bit = static_cast<unsigned long long>(v);
+        if (v < 0 || (bit & (bit - 1)) != 0 || (bits & bit) != 0) {
+            flags = false;
+            break;
+        }
+        bits |= bit;
+        ++flagCount;
+    }
+    flags = flags && flagCount >= 3;
+
+    bool fits = false;
+    long long number = 0;
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<unsigned long long>();
+        fits = u <= static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+        number = fits ? static_cast<long long>(u) : 0;
+    } else {
+        number = value.get<long long>();
+        fits = true;
+    }
+    if (fits) {
+        fits = std::find(values.begin(), values.end(), number) != values.end() ||
+               (flags && number > 0 && (static_cast<unsigned long long>(number) & ~bits) == 0);
+    }
+    if (fits) {
+        out = number;
+        return true;
+    }
+    std::string nameList, numberList;
+    for (const auto name : names) {
+        if (!nameList.empty()) nameList += ", ";
+        nameList += name;
+    }
+    for (const long long v : values) {
+        if (!numberList.empty()) numberList += ", ";
+        numberList += std::to_string(v);
+    }
+    if (flags) numberList += ", or a sum of them";
+    context.Error(path, "expected a " + std::string(typeName) + " name (" + nameList + ") or number (" + numberList +
+                            "), found " + value.dump());
+    return false;
 }
 
 } // namespace content_detail

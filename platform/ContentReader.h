@@ -103,6 +103,11 @@ bool ExpectArray(const ContentJson& value, const std::string& path, ContentReadC
 bool ExpectObject(const ContentJson& value, const std::string& path, ContentReadContext& context, std::string_view typeName);
 void ReportEnum(const ContentJson& value, const std::string& path, ContentReadContext& context, std::string_view typeName,
                 const std::vector<std::string_view>& names);
+/// Reads an enum's number: one of `values`, or, for an enum whose named values are three or more
+/// distinct single bits (a set of flags, 0 aside), any combination of them. Anything else is an
+/// error naming the names and the numbers.
+bool ReadEnumNumber(const ContentJson& value, long long& out, const std::string& path, ContentReadContext& context,
+                    std::string_view typeName, const std::vector<std::string_view>& names, const std::vector<long long>& values);
 /// Registered name of a component type, or "" (ComponentRegistry knows; kept out of this header).
 std::string ComponentName(std::type_index type);
 } // namespace content_detail
@@ -164,18 +169,20 @@ template <class T> void ReadContentValue(const ContentJson& value, T& out, const
     } else if constexpr (std::is_same_v<T, std::string>) {
         ReadString(value, out, path, context);
     } else if constexpr (ReflectedEnum<T>) {
-        if (value.is_string()) {
-            if (EnumFromName(value.get_ref<const std::string&>(), out)) return;
-        } else if (value.is_number_integer()) {
+        if (value.is_string() && EnumFromName(value.get_ref<const std::string&>(), out)) return;
+        std::vector<std::string_view> names;
+        std::vector<long long> numbers;
+        for (const auto& [name, v] : EnumTraits<T>::values) {
+            names.push_back(name);
+            numbers.push_back(static_cast<long long>(v));
+        }
+        if (value.is_number_integer()) {
             long long v = 0;
-            if (ReadInteger(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v, path, context)) {
-                out = static_cast<T>(v);
+            if (ReadEnumNumber(value, v, path, context, EnumTraits<T>::typeName, names, numbers)) {
+                out = static_cast<T>(static_cast<std::underlying_type_t<T>>(v));
             }
             return;
         }
-        std::vector<std::string_view> names;
-        for (const auto& [name, v] : EnumTraits<T>::values)
-            names.push_back(name);
         ReportEnum(value, path, context, EnumTraits<T>::typeName, names);
     } else if constexpr (IsOptional<T>::value) {
         if (value.is_null()) {

@@ -1,12 +1,12 @@
 #include "platform/Json.h"
 
+#include "platform/Log.h"
+
 #include <charconv>
 #include <exception>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/Log.h"
 
 namespace engine::json {
 
@@ -53,11 +53,18 @@ class TreeBuilder {
             what.remove_prefix(bracket + 2);
         }
         message_ = what;
+        const int id = error.id;
+        kind_ = id == 406               ? ParseFailure::Kind::Number // out_of_range.406: number overflow
+                : id >= 100 && id < 200 ? ParseFailure::Kind::Syntax
+                                        : ParseFailure::Kind::Other;
         return false;
     }
 
     bool tooDeep() const { return tooDeep_; }
+    ParseFailure::Kind kind() const { return kind_; }
     const std::string& message() const { return message_; }
+    /// The JSON pointer of the container that went too deep.
+    const std::string& deepPointer() const { return deepPointer_; }
 
   private:
     static constexpr std::size_t kIndexFrom = 16; // keys of smaller objects are searched in order
@@ -66,23 +73,63 @@ class TreeBuilder {
 
     struct OpenValue {
         Tree* node;
+        std::size_t place; // index in the enclosing array or object, for the pointer of a refusal
         std::unordered_map<std::string, std::size_t> index; // key -> place, once the object is large
     };
 
     bool Open(Tree&& value) {
         if (open_.size() >= maxDepth_) {
             tooDeep_ = true;
+            deepPointer_ = OpenPointer();
             return false;
         }
-        Tree* node = Put(std::move(value));
-        open_.push_back({node, {}});
+        std::size_t place = 0;
+        Tree* node = Put(std::move(value), &place);
+        open_.push_back({node, place, {}});
         return true;
+    }
+
+    // The pointer of the value about to be stored in the innermost open container, cut short.
+    std::string OpenPointer() const {
+        std::string pointer;
+        const auto token = [&](const OpenValue& parent, std::size_t place, bool next) {
+            pointer += '/';
+            if (parent.node->is_array()) {
+                pointer += std::to_string(next ? parent.node->size() : place);
+                return;
+            }
+            const auto& entries = static_cast<const Entries&>(parent.node->get_ref<const Tree::object_t&>());
+            for (const char c : next ? key_ : entries[place].first) {
+                if (c == '~')
+                    pointer += "~0";
+                else if (c == '/')
+                    pointer += "~1";
+                else
+                    pointer += c;
+            }
+        };
+        for (std::size_t i = 0; i < open_.size() && pointer.size() <= ParseFailure::kPointerBytes; ++i) {
+            if (i + 1 < open_.size())
+                token(open_[i], open_[i + 1].place, false);
+            else
+                token(open_[i], 0, true);
+        }
+        if (pointer.size() > ParseFailure::kPointerBytes) {
+            std::size_t cut = ParseFailure::kPointerBytes;
+            while (cut > 0 && (static_cast<unsigned char>(pointer[cut]) & 0xC0) == 0x80)
+                --cut; // keep UTF-8 whole
+            pointer.resize(cut);
+            pointer += "...";
+        }
+        return pointer;
     }
 
     // Stores a value in the open array or object (or as the root) and returns where it went.
     // Earlier values of the open container never move while it is open, so the pointers on the
     // stack stay valid.
-    Tree* Put(Tree&& value) {
+    Tree* Put(Tree&& value, std::size_t* placed = nullptr) {
+        std::size_t unused = 0;
+        std::size_t& at = placed != nullptr ? *placed : unused;
         if (open_.empty()) {
             root_ = std::move(value);
             return &root_;
@@ -90,16 +137,19 @@ class TreeBuilder {
         OpenValue& top = open_.back();
         if (top.node->is_array()) {
             auto& items = top.node->get_ref<Tree::array_t&>();
+            at = items.size();
             items.push_back(std::move(value));
             return &items.back();
         }
         // The ordered object is a vector of pairs underneath; its own operator[] takes keys.
         auto& entries = static_cast<Entries&>(top.node->get_ref<Tree::object_t&>());
         if (const std::size_t place = Find(top, entries); place != kMissing) {
+            at = place;
             entries[place].second = std::move(value);
             return &entries[place].second;
         }
         if (!top.index.empty()) top.index.emplace(key_, entries.size());
+        at = entries.size();
         entries.emplace_back(std::move(key_), std::move(value));
         return &entries.back().second;
     }
@@ -114,7 +164,8 @@ class TreeBuilder {
                 }
                 return kMissing;
             }
-            for (std::size_t i = 0; i < object.size(); ++i) top.index.emplace(object[i].first, i);
+            for (std::size_t i = 0; i < object.size(); ++i)
+                top.index.emplace(object[i].first, i);
         }
         const auto found = top.index.find(key_);
         return found == top.index.end() ? kMissing : found->second;
@@ -125,7 +176,9 @@ class TreeBuilder {
     std::vector<OpenValue> open_;
     std::string key_;
     bool tooDeep_ = false;
+    ParseFailure::Kind kind_ = ParseFailure::Kind::Other;
     std::string message_;
+    std::string deepPointer_;
 };
 
 // Where the nesting first goes deeper than the limit, for the error message.
@@ -135,8 +188,10 @@ std::size_t DeepOffset(std::string_view text, std::size_t maxDepth) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -152,11 +207,28 @@ void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
 
+// The parser takes a NUL byte for the end of the text, so "{}\0junk" would pass: any NUL left
+// after a complete value is trailing bytes. Gives the message, or "" when there is no NUL.
+std::string TrailingNul(std::string_view text) {
+    const std::size_t at = text.find('\0');
+    if (at == std::string_view::npos) return {};
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) +
+           ": syntax error - a NUL byte after the JSON value; expected nothing but white space";
+}
+
 std::string Clip(std::string text) {
     constexpr std::size_t kLongest = 40;
     if (text.size() > kLongest) {
         std::size_t cut = kLongest;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut; // keep UTF-8 whole
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut; // keep UTF-8 whole
         text.resize(cut);
         text += "...";
     }
@@ -165,25 +237,36 @@ std::string Clip(std::string text) {
 
 } // namespace
 
-std::optional<Tree> ParseTree(std::string_view text, std::string* error, const ParseOptions& options) {
+std::optional<Tree> ParseTree(std::string_view text, std::string* error, const ParseOptions& options, ParseFailure* failure) {
+    ParseFailure refused;
     if (text.size() > options.maxBytes) {
         SetError(error, "text of " + std::to_string(text.size()) + " bytes is longer than the limit of " +
                             std::to_string(options.maxBytes));
-        return std::nullopt;
-    }
-    try {
-        Tree root;
-        TreeBuilder builder(root, options.maxDepth);
-        if (Tree::sax_parse(text.data(), text.data() + text.size(), &builder)) return root;
-        if (builder.tooDeep()) {
-            SetError(error, "offset " + std::to_string(DeepOffset(text, options.maxDepth)) + ": nesting deeper than " +
-                                std::to_string(options.maxDepth) + " levels");
-        } else {
-            SetError(error, builder.message().empty() ? "not valid JSON" : builder.message());
+        refused.kind = ParseFailure::Kind::TooLong;
+    } else {
+        try {
+            Tree root;
+            TreeBuilder builder(root, options.maxDepth);
+            if (Tree::sax_parse(text.data(), text.data() + text.size(), &builder)) {
+                std::string trailing = TrailingNul(text);
+                if (trailing.empty()) return root;
+                SetError(error, std::move(trailing));
+                refused.kind = ParseFailure::Kind::Syntax;
+            } else if (builder.tooDeep()) {
+                SetError(error, "offset " + std::to_string(DeepOffset(text, options.maxDepth)) + ": nesting deeper than " +
+                                    std::to_string(options.maxDepth) + " levels");
+                refused.kind = ParseFailure::Kind::TooDeep;
+                refused.pointer = builder.deepPointer();
+            } else {
+                SetError(error, builder.message().empty() ? "not valid JSON" : builder.message());
+                refused.kind = builder.kind();
+            }
+        } catch (const std::exception& e) {
+            SetError(error, std::string("JSON text could not be read: ") + e.what());
+            refused.kind = ParseFailure::Kind::Other;
         }
-    } catch (const std::exception& e) {
-        SetError(error, std::string("JSON text could not be read: ") + e.what());
     }
+    if (failure) *failure = std::move(refused);
     return std::nullopt;
 }
 
@@ -222,8 +305,7 @@ std::string Describe(const Tree& value) {
 
 bool ReadInteger(const Tree& value, long long min, long long max, long long& out, std::string& problem) {
     const auto range = [&] {
-        problem = "expected an integer in [" + std::to_string(min) + ", " + std::to_string(max) + "], found " +
-                  Describe(value);
+        problem = "expected an integer in [" + std::to_string(min) + ", " + std::to_string(max) + "], found " + Describe(value);
         return false;
     };
     long long v = 0;
@@ -281,7 +363,10 @@ namespace {
 
 Tree NotFinite(double value, const std::string& path) {
     Log::Warning("json: " + (path.empty() ? std::string("value") : path) + " is " +
-                 (std::isnan(value) ? "NaN" : value > 0 ? "+infinity" : "-infinity") + "; written as null");
+                 (std::isnan(value) ? "NaN"
+                  : value > 0       ? "+infinity"
+                                    : "-infinity") +
+                 "; written as null");
     return Tree(nullptr);
 }
 

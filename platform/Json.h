@@ -26,6 +26,9 @@
 // Nothing here throws out of the API, whatever the input. Strings that are not valid UTF-8 are
 // written with U+FFFD in place of the bad bytes.
 
+#include "platform/DateTime.h"
+#include "platform/Reflect.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -37,9 +40,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/DateTime.h"
-#include "platform/Reflect.h"
-
 namespace engine::json {
 
 /// A free-form JSON value with the keys of each object in the order they were written.
@@ -50,16 +50,37 @@ enum class Format {
     Pretty,  ///< four-space indents, one value per line
 };
 
-/// Limits for reading text from outside the program.
+/// Limits for reading text from outside the program. Every reader of outside JSON (the preference
+/// store, the JSON copy, archive replies, content files) parses through ParseTree, so the depth
+/// bound below is the one bound of them all: nothing that walks a tree recursively goes deeper.
 struct ParseOptions {
-    std::size_t maxDepth = 512;                    ///< deepest nesting of arrays and objects
-    std::size_t maxBytes = std::size_t{16} << 20;  ///< longest text accepted
+    std::size_t maxDepth = 512;                   ///< deepest nesting of arrays and objects
+    std::size_t maxBytes = std::size_t{16} << 20; ///< longest text accepted
+};
+
+/// Why ParseTree refused a text, for readers that word their own messages.
+struct ParseFailure {
+    enum class Kind {
+        None,
+        Syntax,  ///< not JSON; the error starts "line L, column C: "
+        Number,  ///< a number beyond the range of a double ("1e400")
+        TooDeep, ///< nesting deeper than ParseOptions::maxDepth
+        TooLong, ///< more bytes than ParseOptions::maxBytes
+        Other,   ///< out of memory
+    };
+    Kind kind = Kind::None;
+    /// TooDeep: the JSON pointer of the array or object one level too deep ("/values/k/0/0");
+    /// cut after kPointerBytes bytes with "..." added.
+    std::string pointer;
+    static constexpr std::size_t kPointerBytes = 200;
 };
 
 /// Parses JSON text. On failure returns std::nullopt and, when error is given, sets it to where and
-/// why ("line 1, column 9: syntax error ..."). Duplicate keys: the last value wins, at the first
-/// key's place.
-std::optional<Tree> ParseTree(std::string_view text, std::string* error, const ParseOptions& options = {});
+/// why ("line 1, column 9: syntax error ..."; "offset 512: nesting deeper than 512 levels"), and
+/// when failure is given, what kind of failure it was. Only white space may follow the value (a NUL
+/// byte does not end the text). Duplicate keys: the last value wins, at the first key's place.
+std::optional<Tree> ParseTree(std::string_view text, std::string* error, const ParseOptions& options = {},
+                              ParseFailure* failure = nullptr);
 
 /// The text of a tree.
 std::string TreeText(const Tree& tree, Format format = Format::Compact);
@@ -117,8 +138,10 @@ template <class T> Tree Writer::Value(const T& value) {
     } else if constexpr (std::is_enum_v<T>) {
         static_assert(kUnsupportedShape<T>, "an enum field needs NIBU_REFLECT_ENUM");
     } else if constexpr (std::is_integral_v<T>) {
-        if constexpr (std::is_signed_v<T>) return Tree(static_cast<std::int64_t>(value));
-        else return Tree(static_cast<std::uint64_t>(value));
+        if constexpr (std::is_signed_v<T>)
+            return Tree(static_cast<std::int64_t>(value));
+        else
+            return Tree(static_cast<std::uint64_t>(value));
     } else if constexpr (std::is_same_v<T, float>) {
         return FloatTree(value, path);
     } else if constexpr (std::is_same_v<T, double>) {
@@ -337,8 +360,7 @@ template <Reflected T> bool FromJson(const Tree& json, T& record, std::string* e
 }
 
 /// Parses text and reads a record from it (see ParseTree and FromJson).
-template <Reflected T>
-bool FromJsonText(std::string_view text, T& record, std::string* error, const ParseOptions& options = {}) {
+template <Reflected T> bool FromJsonText(std::string_view text, T& record, std::string* error, const ParseOptions& options = {}) {
     const std::optional<Tree> tree = ParseTree(text, error, options);
     return tree && FromJson(*tree, record, error);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Device.h"
+#include "platform/FileRead.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 
 #include <cerrno>
@@ -17,7 +19,8 @@ namespace engine {
 
 namespace {
 
-using nlohmann::json;
+using Written = nlohmann::json; // the file as written: keys sorted
+using Tree = json::Tree;        // the file as read, for Decode
 
 constexpr int kFormatVersion = 1;
 
@@ -53,13 +56,13 @@ std::string PointerToken(std::string_view key) {
     return out;
 }
 
-const char* TypeName(const json& j) {
+const char* TypeName(const Tree& j) {
     return j.type_name();
 }
 
 // A found value for an error message, cut short: the culprit may be a whole save record.
-std::string Describe(const json& j) {
-    std::string text = j.dump(-1, ' ', false, json::error_handler_t::replace);
+std::string Describe(const Tree& j) {
+    std::string text = j.dump(-1, ' ', false, Tree::error_handler_t::replace);
     if (text.size() > 60) {
         std::size_t cut = 57;
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
@@ -105,8 +108,10 @@ void Load() {
     // Nobody else writes this file, so any temporary beside it is left over from a killed process.
     AtomicFile::RemoveStaleTemporaries(s.path);
     if (!Exists(s.path)) return;
+    // Not a regular file (a named pipe, a folder, a device) or far too large: unreadable like any
+    // damaged store, and moved aside the same way.
     std::string text, error;
-    if (!AtomicFile::ReadAll(s.path, text, &error)) {
+    if (ReadRegularFile(s.path, Prefs::kMaxFileBytes, "a preferences store", text, error) != FileReadStatus::Ok) {
         MoveAside(s.path, error);
         return;
     }
@@ -241,9 +246,9 @@ bool Prefs::HasUnsavedChanges() {
 }
 
 std::string Prefs::Encode(const Values& values) {
-    json entries = json::object();
+    Written entries = Written::object();
     for (const auto& [key, value] : values) {
-        json entry = json::object();
+        Written entry = Written::object();
         if (const int* i = std::get_if<int>(&value)) {
             entry["int"] = *i;
         } else if (const float* f = std::get_if<float>(&value)) {
@@ -260,34 +265,42 @@ std::string Prefs::Encode(const Values& values) {
         }
         entries[key] = std::move(entry);
     }
-    json root = json::object();
+    Written root = Written::object();
     root["version"] = kFormatVersion;
     root["values"] = std::move(entries);
-    return root.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+    return root.dump(1, '\t', false, Written::error_handler_t::replace) + "\n";
 }
 
 std::optional<Prefs::Values> Prefs::Decode(std::string_view text, std::string& error) {
-    // The library's message without its "[json.exception.parse_error.101] " tag; the rest names line
-    // and column. It quotes the token it stopped in, which may be long or not UTF-8: cut and masked.
-    auto message = [](const json::exception& e) {
-        std::string what = e.what();
-        if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-            what = what.substr(close + 2);
+    // The parser's message names line and column. It quotes the token it stopped in, which may be
+    // long or not UTF-8: cut and masked.
+    auto clean = [](std::string what) {
         if (what.size() > 240) what = what.substr(0, 237) + "...";
         for (char& ch : what)
             if (static_cast<unsigned char>(ch) >= 0x80) ch = '?';
         return what;
     };
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = "not JSON: " + message(e);
-        return std::nullopt;
-    } catch (const json::exception& e) { // out_of_range: a number beyond double
-        error = "unreadable JSON: " + message(e);
+    // Depth bounded so that nothing below (the messages' descriptions of found values included)
+    // recurses without limit; size bounded as the file is.
+    const engine::json::ParseOptions options{.maxBytes = static_cast<std::size_t>(kMaxFileBytes)};
+    engine::json::ParseFailure failure;
+    std::string why;
+    std::optional<Tree> parsed = engine::json::ParseTree(text, &why, options, &failure);
+    if (!parsed) {
+        switch (failure.kind) {
+        case engine::json::ParseFailure::Kind::Syntax:
+            error = "not JSON: parse error at " + clean(why);
+            break;
+        case engine::json::ParseFailure::Kind::TooDeep:
+            error = "at " + clean(failure.pointer) + ": unreadable JSON: " + why;
+            break;
+        default: // a number beyond double, too long, out of memory
+            error = "unreadable JSON: " + clean(why);
+            break;
+        }
         return std::nullopt;
     }
+    const Tree& root = *parsed;
     if (!root.is_object()) {
         error = std::string("at /: expected an object, found ") + TypeName(root);
         return std::nullopt;
@@ -310,7 +323,7 @@ std::optional<Prefs::Values> Prefs::Decode(std::string_view text, std::string& e
     Values values;
     for (auto it = entries->begin(); it != entries->end(); ++it) {
         const std::string where = "at /values/" + PointerToken(it.key());
-        const json& entry = it.value();
+        const Tree& entry = it.value();
         const char* expected = ": expected an object with one member \"int\", \"float\" or \"string\"";
         if (!entry.is_object() || entry.size() != 1) {
             error =
@@ -318,7 +331,7 @@ std::optional<Prefs::Values> Prefs::Decode(std::string_view text, std::string& e
             return std::nullopt;
         }
         const auto member = entry.begin();
-        const json& v = member.value();
+        const Tree& v = member.value();
         if (member.key() == "int") {
             bool ok = false;
             std::int64_t n = 0;

@@ -9,9 +9,10 @@
 // changes are lost if the process dies first, as on the platforms the game was made for.
 //
 // A key holds one type at a time: setting another type replaces the value, and a getter asked for a
-// type the key does not hold returns its default. A store file that cannot be read (not JSON, or not
-// the shape below) is moved aside as "prefs.json.corrupt-<UTC time>", an error naming both files is
-// logged, and the game goes on with an empty store.
+// type the key does not hold returns its default. A store file that cannot be read (not a regular
+// file, larger than kMaxFileBytes, not JSON, JSON nested deeper than the JSON reader's bound, bytes
+// after the value, or not the shape below) is moved aside as "prefs.json.corrupt-<UTC time>", an
+// error naming both files is logged, and the game goes on with an empty store.
 //
 // File shape (keys sorted; floats written so they read back bit for bit, non-finite ones as the
 // strings "NaN", "Infinity", "-Infinity"):
@@ -19,6 +20,7 @@
 //
 // Main thread only.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +31,10 @@ namespace engine {
 
 class Prefs {
   public:
+    /// The largest store file read: room for a JSON copy of the save record at the JSON reader's
+    /// 16 MiB bound, escaped, beside the settings.
+    static constexpr std::uint64_t kMaxFileBytes = std::uint64_t{64} << 20;
+
     static int GetInt(std::string_view key, int defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});

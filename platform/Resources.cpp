@@ -1,14 +1,14 @@
 #include "platform/Resources.h"
 
 #include "platform/Content.h"
+#include "platform/FileRead.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Project.h"
 #include "platform/Statics.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -133,11 +133,12 @@ std::optional<std::filesystem::path> Resources::FindFile(std::string_view path) 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     const auto file = FindFile(path);
     if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text, problem;
+    if (ReadRegularFile(file->string(), json::ParseOptions{}.maxBytes, "a resource file", text, problem) != FileReadStatus::Ok) {
+        Log::Error("Resources: cannot read " + file->string() + ": " + problem);
+        return std::nullopt;
+    }
+    return text;
 }
 
 std::shared_ptr<const ContentJson> Resources::LoadJson(std::string_view path) {

@@ -58,6 +58,8 @@ class Resources {
     /// The file of a resource path: resources/PATH.json, else resources/PATH as given; none when
     /// neither exists or the path leaves the folder.
     static std::optional<std::filesystem::path> FindFile(std::string_view path);
+    /// The bytes of a resource file; none when there is no such file, or (logged) when it cannot
+    /// be read or is longer than the JSON reader's bound on text.
     static std::optional<std::string> LoadText(std::string_view path);
     /// A JSON resource, parsed once and cached; null (errors logged) when missing or malformed.
     static std::shared_ptr<const ContentJson> LoadJson(std::string_view path);

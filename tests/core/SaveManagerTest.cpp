@@ -19,8 +19,10 @@
 #include "platform/SceneManager.h"
 #include "tests/core/SaveRecordDump.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@
 #include <random>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -148,7 +151,9 @@ TEST_F(SaveManagerTest, RewriteDecisionForTheJsonCopy) {
         {"stored 3, live 4", Stored::Copy, 3, false, 4, true},
         {"stored 3, live without a diary list", Stored::Copy, 3, false, -1, false},
         {"stored without a diary list, live with an empty one", Stored::CopyWithoutDiary, 0, false, 0, true},
-        {"stored without a diary list, live without one", Stored::CopyWithoutDiary, 0, false, -1, false},
+        // A missing list holds 0 entries: 0 against 0 rewrites, or the copy would keep the first save for good.
+        {"stored without a diary list, live without one", Stored::CopyWithoutDiary, 0, false, -1, true},
+        {"stored with an empty list, live without one", Stored::Copy, 0, false, -1, true},
         {"stored copy does not parse, live 2", Stored::Unparseable, 0, false, 2, true},
         {"stored copy does not parse, live without a diary list", Stored::Unparseable, 0, false, -1, true},
     };
@@ -191,6 +196,9 @@ TEST_F(SaveManagerTest, RewriteDecisionForTheJsonCopy) {
 
         if (c.stored == Stored::Unparseable) {
             EXPECT_TRUE(log.Contains(LogLevel::Error, "does not parse"));
+            // The message leads to the copy: the preference and the file that holds it.
+            EXPECT_TRUE(
+                log.Contains(LogLevel::Error, "JSON copy (preference \"save\" in " + (dir_ / "prefs.json").string() + ")"));
             const std::string aside = std::string("save-pref.unreadable-") + kStamp + ".json";
             EXPECT_EQ(OtherFiles(), std::vector<std::string>{aside});
             EXPECT_EQ(Slurp(dir_ / aside), garbage);
@@ -199,6 +207,20 @@ TEST_F(SaveManagerTest, RewriteDecisionForTheJsonCopy) {
             EXPECT_TRUE(OtherFiles().empty());
         }
     }
+}
+
+// Until a player has a diary entry the record has no diary list; every save must still reach the
+// JSON copy, or a fallback load goes back to the first save.
+TEST_F(SaveManagerTest, SavesWithoutADiaryListKeepTheJsonCopyCurrent) {
+    for (int carrots : {100, 200, 300}) {
+        SaveManager::save = Record(carrots);
+        SaveManager::SaveGame();
+    }
+    fs::remove(FilePath());
+    Prefs::Reload();
+    SaveManager::save = Save{};
+    SaveManager::LoadGame();
+    EXPECT_EQ(SaveManager::save.carrots, 300);
 }
 
 TEST_F(SaveManagerTest, UnforcedSavesWaitForTheTutorialToPassStepFour) {
@@ -394,6 +416,24 @@ TEST_F(SaveManagerTest, LoadFallsBackInOrderAndDestroysNothing) {
             }
         }
     }
+}
+
+// A named pipe in the save file's place once held the load forever, waiting for a writer. It is an
+// unreadable save file like any other: kept aside as it is, and the JSON copy loaded.
+TEST_F(SaveManagerTest, ASaveFileThatIsNotARegularFileIsMovedAsideAndTheCopyLoaded) {
+    ASSERT_EQ(mkfifo(FilePath().c_str(), 0600), 0) << std::strerror(errno);
+    Prefs::SetString("save", JsonOf(Record(222)));
+    engine::LogCapture log;
+    ASSERT_TRUE(SaveManager::SaveExists());
+    SaveManager::LoadGame();
+
+    EXPECT_EQ(SaveManager::save.carrots, 222);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, FilePath().string() + " could not be read: cannot read " + FilePath().string() +
+                                                  ": expected a regular file, found a named pipe"));
+    const std::string aside = std::string("savedGames.gd.unreadable-") + kStamp;
+    EXPECT_EQ(OtherFiles(), std::vector<std::string>{aside});
+    EXPECT_EQ(fs::symlink_status(dir_ / aside).type(), fs::file_type::fifo);
+    EXPECT_FALSE(fs::exists(FilePath()));
 }
 
 TEST_F(SaveManagerTest, NewGameFromTheMarkerSavesNothingUntilTheTutorialPassesStepFour) {

@@ -32,9 +32,19 @@ enum class Mood {
     Happy
 };
 
+// Single bits: content may give a sum of them.
+enum class Perks {
+    None = 0,
+    Fast = 1,
+    Strong = 2,
+    Lucky = 4
+};
+
 } // namespace
 
 NIBU_REFLECT_ENUM(Mood, "ContentProbe+Mood", {"Calm", Mood::Calm}, {"Happy", Mood::Happy});
+NIBU_REFLECT_ENUM(Perks, "ContentProbe+Perks", {"None", Perks::None}, {"Fast", Perks::Fast}, {"Strong", Perks::Strong},
+                  {"Lucky", Perks::Lucky});
 
 namespace {
 
@@ -64,6 +74,7 @@ class ContentProbe : public engine::Behaviour {
     engine::Ref<engine::Transform> anchor;
     std::vector<engine::Ref<engine::GameObject>> friends;
     engine::ResourcePath sprite;
+    Perks perks = Perks::None;
 
     int countInAwake = -1;
     bool targetInAwake = false;
@@ -92,6 +103,7 @@ class ContentProbe : public engine::Behaviour {
         v.Field("anchor", anchor);
         v.Field("friends", friends);
         v.Field("sprite", sprite);
+        v.Field("perks", perks);
     }
 
     void Awake() override {
@@ -142,6 +154,8 @@ TEST_F(ContentTest, ReadsEveryFieldShape) {
         {R"({"label": null})", [](const ContentProbe& p) { EXPECT_EQ(p.label, ""); }},
         {R"({"mood": "Happy"})", [](const ContentProbe& p) { EXPECT_EQ(p.mood, Mood::Happy); }},
         {R"({"mood": 1})", [](const ContentProbe& p) { EXPECT_EQ(p.mood, Mood::Happy); }},
+        {R"({"perks": "Lucky"})", [](const ContentProbe& p) { EXPECT_EQ(p.perks, Perks::Lucky); }},
+        {R"({"perks": 7})", [](const ContentProbe& p) { EXPECT_EQ(static_cast<int>(p.perks), 7); }},
         {R"({"when": "2026-12-27T15:40:00"})",
          [](const ContentProbe& p) { EXPECT_EQ(p.when.Ticks(), engine::DateTime(2026, 12, 27, 15, 40, 0).Ticks()); }},
         {R"({"when": 864000000000})", [](const ContentProbe& p) { EXPECT_EQ(p.when.Ticks(), 864000000000LL); }},
@@ -223,6 +237,15 @@ TEST_F(ContentTest, FieldErrorsNameThePathAndWhatWasExpected) {
         {R"({"point": [0, 1e39]})", "/point/1", "expected a number within the range of a float, found 1e+39"},
         {R"({"label": 5})", "/label", "expected a string, found an integer"},
         {R"({"mood": "Angry"})", "/mood", "expected a ContentProbe+Mood name (Calm, Happy), found 'Angry'"},
+        {R"({"mood": 2})", "/mood", "expected a ContentProbe+Mood name (Calm, Happy) or number (0, 1), found 2"},
+        {R"({"mood": -1})", "/mood", "expected a ContentProbe+Mood name (Calm, Happy) or number (0, 1), found -1"},
+        {R"({"mood": 18446744073709551615})", "/mood",
+         "expected a ContentProbe+Mood name (Calm, Happy) or number (0, 1), found 18446744073709551615"},
+        {R"({"mood": 1.5})", "/mood", "expected a ContentProbe+Mood name (Calm, Happy), found a number"},
+        {R"({"perks": 8})", "/perks",
+         "expected a ContentProbe+Perks name (None, Fast, Strong, Lucky) or number (0, 1, 2, 4, or a sum of them), found 8"},
+        {R"({"perks": -1})", "/perks",
+         "expected a ContentProbe+Perks name (None, Fast, Strong, Lucky) or number (0, 1, 2, 4, or a sum of them), found -1"},
         {R"({"when": "2026-02-30"})", "/when", "expected a date-time (\"2026-12-27T15:40:00\" or ticks), found '2026-02-30'"},
         {R"({"place": [1]})", "/place", "expected [x, y, z], found an array of 1"},
         {R"({"place": {"w": 1}})", "/place/w", "unknown key 'w' (expected [x, y, z])"},

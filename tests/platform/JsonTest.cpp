@@ -1,19 +1,18 @@
 #include "platform/Json.h"
 
-#include <gtest/gtest.h>
+#include "platform/Log.h"
+#include "tests/support/JsonTestRecord.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "platform/Log.h"
-#include "tests/support/JsonTestRecord.h"
 
 namespace {
 
@@ -86,11 +85,12 @@ TEST(Json, RoundTripKeepsEveryShape) {
 TEST(Json, WritesKeysInDeclarationOrderCompactly) {
     const Tree tree = ToJson(Record());
     std::vector<std::string> keys;
-    for (const auto& [key, value] : tree.items()) keys.push_back(key);
-    const std::vector<std::string> expected = {
-        "awake", "carrots",  "coins",     "ratio", "precise", "level",  "name",    "born",
-        "lastFedMirror", "mood", "size", "home",  "favourite", "spare", "nickname", "scores",
-        "tags",  "path",     "inventory", "weights", "samples", "switches", "extra"};
+    for (const auto& [key, value] : tree.items())
+        keys.push_back(key);
+    const std::vector<std::string> expected = {"awake",     "carrots", "coins",         "ratio",    "precise", "level",
+                                               "name",      "born",    "lastFedMirror", "mood",     "size",    "home",
+                                               "favourite", "spare",   "nickname",      "scores",   "tags",    "path",
+                                               "inventory", "weights", "samples",       "switches", "extra"};
     EXPECT_EQ(keys, expected);
 
     const Record::Item item{"carrot", 2, Record::Mood::Grumpy, std::nullopt};
@@ -159,8 +159,7 @@ TEST(Json, WrongTypeNamesThePathAndLeavesTheRecordAsItWas) {
         {R"({"level":-1})", "level: expected an integer in [0, 255], found -1"},
         {R"({"coins":9223372036854775808})",
          "coins: expected an integer in [-9223372036854775808, 9223372036854775807], found 9223372036854775808"},
-        {R"({"coins":9.3e18})",
-         "coins: expected an integer in [-9223372036854775808, 9223372036854775807], found 9.3e+18"},
+        {R"({"coins":9.3e18})", "coins: expected an integer in [-9223372036854775808, 9223372036854775807], found 9.3e+18"},
         {R"({"awake":1})", "awake: expected a boolean, found 1"},
         {R"({"name":5})", "name: expected a string, found 5"},
         {R"({"name":["Nibu"]})", "name: expected a string, found an array"},
@@ -168,8 +167,7 @@ TEST(Json, WrongTypeNamesThePathAndLeavesTheRecordAsItWas) {
         {R"({"mood":[1]})", "mood: expected an integer or a name of JsonTestRecord+Mood, found an array"},
         {R"({"size":300})", "size: expected an integer in [0, 255], found 300"},
         {R"({"born":"2000-01-01"})", "born: expected a date-time as an integer, found a string"},
-        {R"({"born":4611686018427387903})",
-         "born: expected a date-time with ticks up to 9999-12-31, found 4611686018427387903"},
+        {R"({"born":4611686018427387903})", "born: expected a date-time with ticks up to 9999-12-31, found 4611686018427387903"},
         {R"({"born":null})", "born: expected a date-time as an integer, found null"},
         {R"({"home":[]})", "home: expected an object, found an array"},
         {R"({"path":[{"x":1},{"x":true}]})", "path[1].x: expected a number, found true"},
@@ -215,13 +213,40 @@ template <class F> F FromBits(std::uint64_t bits) {
 
 TEST(Json, FloatsAndDoublesReadBackBitExact) {
     Record record;
-    record.weights = {0.1f, 0.0f, -0.0f, FLT_MIN, -FLT_MIN, FLT_MAX, -FLT_MAX, FLT_EPSILON, 1.0f / 3.0f,
-                      std::numeric_limits<float>::denorm_min(), FromBits<float>(0x007FFFFF), 16777216.0f,
-                      0.3f, 1e10f, 123456.789f, std::nextafter(1.0f, 2.0f), std::nextafter(FLT_MAX, 0.0f),
-                      7.038531e-26f, -7.038531e-26f}; // its shortest text read as a double is a float tie
-    record.samples = {0.1, 0.0, -0.0, DBL_MIN, DBL_MAX, -DBL_MAX, DBL_EPSILON, 1.0 / 3.0,
-                      std::numeric_limits<double>::denorm_min(), FromBits<double>(0x000FFFFFFFFFFFFFULL),
-                      9007199254740993.0, 0.1f, 1e23, std::nextafter(1.0, 2.0), 2.2250738585072011e-308};
+    record.weights = {0.1f,
+                      0.0f,
+                      -0.0f,
+                      FLT_MIN,
+                      -FLT_MIN,
+                      FLT_MAX,
+                      -FLT_MAX,
+                      FLT_EPSILON,
+                      1.0f / 3.0f,
+                      std::numeric_limits<float>::denorm_min(),
+                      FromBits<float>(0x007FFFFF),
+                      16777216.0f,
+                      0.3f,
+                      1e10f,
+                      123456.789f,
+                      std::nextafter(1.0f, 2.0f),
+                      std::nextafter(FLT_MAX, 0.0f),
+                      7.038531e-26f,
+                      -7.038531e-26f}; // its shortest text read as a double is a float tie
+    record.samples = {0.1,
+                      0.0,
+                      -0.0,
+                      DBL_MIN,
+                      DBL_MAX,
+                      -DBL_MAX,
+                      DBL_EPSILON,
+                      1.0 / 3.0,
+                      std::numeric_limits<double>::denorm_min(),
+                      FromBits<double>(0x000FFFFFFFFFFFFFULL),
+                      9007199254740993.0,
+                      0.1f,
+                      1e23,
+                      std::nextafter(1.0, 2.0),
+                      2.2250738585072011e-308};
     std::mt19937_64 random(20261227);
     while (record.weights.size() < 3000) {
         const float f = FromBits<float>(random());
@@ -282,7 +307,8 @@ TEST(Json, TreeKeepsKeyOrderAndLastDuplicateWins) {
 
     // Large objects index their keys; duplicates there behave the same.
     std::string text = "{";
-    for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    for (int i = 0; i < 40; ++i)
+        text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
     text += "\"k5\":\"again\"}";
     tree = ParseTree(text, &error);
     ASSERT_TRUE(tree) << error;
@@ -293,40 +319,62 @@ TEST(Json, TreeKeepsKeyOrderAndLastDuplicateWins) {
 }
 
 TEST(Json, TreeRefusesBadTextWithoutThrowing) {
+    using Kind = engine::json::ParseFailure::Kind;
     struct Case {
         std::string text;
         engine::json::ParseOptions options;
         const char* error;
+        Kind kind;
+        std::string pointer; // start of the pointer of nesting too deep
     };
     const std::string deep = std::string(513, '[') + std::string(513, ']');
+    std::string deepPointer;
+    while (deepPointer.size() < engine::json::ParseFailure::kPointerBytes)
+        deepPointer += "/0";
     const Case cases[] = {
-        {"", {}, "line 1, column 1: syntax error"},
-        {"   ", {}, "line 1, column 4: syntax error"},
-        {"[1,]", {}, "line 1, column 4: syntax error"},
-        {"nul", {}, "line 1, column 4: syntax error"},
-        {R"("\uD800")", {}, "line 1, column 8: syntax error"},
-        {"\xff", {}, "line 1, column 1: syntax error"},
-        {"{\"a\":1}{}", {}, "line 1, column 8: syntax error"},
-        {std::string("[\"a\0b\"]", 7), {}, "line 1, column 4: syntax error"},
-        {deep, {}, "offset 512: nesting deeper than 512 levels"},
-        {"[\"[[[[\", [[1]]]", {.maxDepth = 2}, "offset 10: nesting deeper than 2 levels"},
-        {std::string(1 << 20, '['), {}, "offset 512: nesting deeper than 512 levels"},
-        {"[1, 2]", {.maxBytes = 5}, "text of 6 bytes is longer than the limit of 5"},
+        {"", {}, "line 1, column 1: syntax error", Kind::Syntax, ""},
+        {"   ", {}, "line 1, column 4: syntax error", Kind::Syntax, ""},
+        {"[1,]", {}, "line 1, column 4: syntax error", Kind::Syntax, ""},
+        {"nul", {}, "line 1, column 4: syntax error", Kind::Syntax, ""},
+        {R"("\uD800")", {}, "line 1, column 8: syntax error", Kind::Syntax, ""},
+        {"\xff", {}, "line 1, column 1: syntax error", Kind::Syntax, ""},
+        {"{\"a\":1}{}", {}, "line 1, column 8: syntax error", Kind::Syntax, ""},
+        {std::string("[\"a\0b\"]", 7), {}, "line 1, column 4: syntax error", Kind::Syntax, ""},
+        // The parser alone takes a NUL byte for the end of the text.
+        {std::string("{\"a\":1}\0junk", 12),
+         {},
+         "line 1, column 8: syntax error - a NUL byte after the JSON value",
+         Kind::Syntax,
+         ""},
+        {std::string("[1,\n2]\n\0", 9), {}, "line 3, column 1: syntax error - a NUL byte", Kind::Syntax, ""},
+        {"1e400", {}, "number overflow parsing '1e400'", Kind::Number, ""},
+        {deep, {}, "offset 512: nesting deeper than 512 levels", Kind::TooDeep, deepPointer + "..."},
+        {"[\"[[[[\", [[1]]]", {.maxDepth = 2}, "offset 10: nesting deeper than 2 levels", Kind::TooDeep, "/1/0"},
+        {R"({"a": [{"b~/": [[]]}]})", {.maxDepth = 3}, "offset 15: nesting deeper than 3 levels", Kind::TooDeep, "/a/0/b~0~1"},
+        {std::string(1 << 20, '['), {}, "offset 512: nesting deeper than 512 levels", Kind::TooDeep, deepPointer},
+        {"[1, 2]", {.maxBytes = 5}, "text of 6 bytes is longer than the limit of 5", Kind::TooLong, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         std::string error;
-        EXPECT_FALSE(ParseTree(c.text, &error, c.options).has_value());
+        engine::json::ParseFailure failure;
+        EXPECT_FALSE(ParseTree(c.text, &error, c.options, &failure).has_value());
         EXPECT_EQ(error.substr(0, std::strlen(c.error)), c.error) << error;
+        EXPECT_EQ(failure.kind, c.kind);
+        EXPECT_EQ(failure.pointer.substr(0, c.pointer.size()), c.pointer);
+        EXPECT_LE(failure.pointer.size(), engine::json::ParseFailure::kPointerBytes + 3);
     }
     EXPECT_TRUE(ParseTree(std::string(512, '[') + std::string(512, ']'), nullptr).has_value());
+    EXPECT_TRUE(ParseTree("{\"a\": 1} \n\t\r ", nullptr).has_value()) << "white space may follow";
     EXPECT_FALSE(ParseTree("{", nullptr).has_value()) << "error may be left out";
 }
 
 TEST(Json, TextOfBadUtf8IsReplacedNotThrown) {
     Record::Item item;
-    item.id = "a\xff" "b";
-    EXPECT_EQ(ToJsonText(item).substr(0, 14), "{\"id\":\"a\xEF\xBF\xBD" "b\",");
+    item.id = "a\xff"
+              "b";
+    EXPECT_EQ(ToJsonText(item).substr(0, 14), "{\"id\":\"a\xEF\xBF\xBD"
+                                              "b\",");
     Tree tree = Tree::array({std::string("\xC3")});
     EXPECT_EQ(engine::json::TreeText(tree), "[\"\xEF\xBF\xBD\"]");
 }

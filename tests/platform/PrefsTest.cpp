@@ -5,20 +5,22 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <new>
 #include <random>
+#include <sched.h>
 #include <sstream>
 #include <string>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -210,7 +212,17 @@ TEST_F(PrefsTest, AnUnreadableStoreIsMovedAsideAndTheGameGoesOnEmpty) {
         {"cut short", valid.substr(0, valid.size() / 2), "not JSON"},
         {"cut in a long text", "{\"version\": 1, \"values\": {\"save\": {\"string\": \"" + std::string(50000, 's'), "not JSON"},
         {"invalid UTF-8", "{\"version\": 1, \"values\": {\"k\": {\"string\": \"\xff\"}}}", "not JSON"},
-        {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), "at /: expected an object"},
+        {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), "nesting deeper than 512 levels"},
+        // 65,000 arrays inside a value: describing the found value once overflowed the stack.
+        {"deep nesting in a value",
+         "{\"version\": 1, \"values\": {\"k\": {\"int\": " + std::string(65000, '[') + std::string(65000, ']') + "}}}",
+         "at /values/k/int/0/0/0"},
+        // Just inside the bound the found value is described (and cut) like any other.
+        {"nesting at the bound in a value",
+         "{\"version\": 1, \"values\": {\"k\": {\"int\": " + std::string(509, '[') + std::string(509, ']') + "}}}",
+         "at /values/k/int: expected a 32-bit integer, found [[[["},
+        {"a NUL and junk after the value", valid + std::string(1, '\0') + "junk", "a NUL byte after the JSON value"},
+        {"junk after the value", valid + " x", "expected end of input"},
         {"an array", "[1, 2]", "at /: expected an object"},
         {"no version", "{\"values\": {}}", "at /version"},
         {"newer version", "{\"version\": 2, \"values\": {}}", "at /version: expected 1, found 2"},
@@ -269,6 +281,64 @@ TEST_F(PrefsTest, AnUnreadableStoreIsMovedAsideAndTheGameGoesOnEmpty) {
     }
 }
 
+// What is not a store file at all: opening a named pipe used to wait for a writer forever, and a
+// file far larger than a store (a valid store followed by 200 MB of zeros) was read whole.
+TEST_F(PrefsTest, AStoreThatIsNotARegularFileOrFarTooLargeIsMovedAsideUnread) {
+    const std::string valid = "{\"version\": 1, \"values\": {\"lang\": {\"int\": 5}}}";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* expected; // part of the logged error
+        fs::file_type kept;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0) << std::strerror(errno); },
+         "expected a regular file, found a named pipe", fs::file_type::fifo},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "expected a regular file, found a folder",
+         fs::file_type::directory},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "expected a regular file, found a character device", fs::file_type::symlink},
+        {"200 MB of zeros after a valid store",
+         [&](const fs::path& p) {
+             std::ofstream(p, std::ios::binary) << valid;
+             fs::resize_file(p, std::uintmax_t{200} << 20); // sparse: no 200 MB written
+         },
+         "it holds 209715200 bytes, more than the 67108864 a preferences store may", fs::file_type::regular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : Names(dir_))
+            fs::remove_all(dir_ / name);
+        c.make(File());
+        LogCapture log;
+        Prefs::Reload();
+
+        EXPECT_FALSE(Prefs::HasKey("lang"));
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        const std::string message = log.Entries().at(0).text;
+        EXPECT_NE(message.find(File().string()), std::string::npos) << message;
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        const std::vector<std::string> names = Names(dir_);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].rfind("prefs.json.corrupt-", 0), 0u) << names[0];
+        EXPECT_NE(message.find(names[0]), std::string::npos) << message;
+        EXPECT_EQ(fs::symlink_status(dir_ / names[0]).type(), c.kept) << "kept as it was";
+
+        Prefs::SetInt("lang", 3);
+        ASSERT_TRUE(Prefs::Save());
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetInt("lang"), 3);
+    }
+}
+
+TEST_F(PrefsTest, OnlyWhiteSpaceMayFollowTheStore) {
+    std::ofstream(File(), std::ios::binary) << "{\"version\": 1, \"values\": {\"lang\": {\"int\": 5}}}\n \t\r\n";
+    LogCapture log;
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("lang"), 5);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
 TEST_F(PrefsTest, AFailedSaveIsLoggedAndKeptPendingForTheNextSave) {
     Prefs::SetInt("a", 1);
     ASSERT_TRUE(Prefs::Save());
@@ -300,11 +370,15 @@ TEST_F(PrefsTest, TemporariesLeftByAKilledWriterAreRemovedOnLoad) {
 
 // ---- Crash safety --------------------------------------------------------------------------------
 //
-// A child process rewrites the store over and over while the parent kills it with SIGKILL at random
-// moments. Write number j stores a complete, recognisable set (its number, a float, a 64 KB text,
-// and a key only odd or only even sets have), so any mix of two writes, a cut-off file or an empty
-// store shows. The child counts finished saves in shared memory: after a kill the file must hold
-// exactly set `finished` or set `finished + 1` (killed after the rename, before counting).
+// A child process rewrites the store over and over while the parent kills it with SIGKILL. Write
+// number j stores a complete, recognisable set (its number, a float, a 64 KB text, and a key only
+// odd or only even sets have), so any mix of two writes, a cut-off file or an empty store shows.
+// The child counts finished saves in shared memory: after a kill the file must hold exactly set
+// `finished` or set `finished + 1` (killed after the rename, before counting).
+//
+// No clock decides anything: each round the parent waits, by that count, for a seeded number of
+// finished writes (0 to 40), then spins a seeded number of steps, so the kill falls somewhere in
+// the next write. Where exactly is up to the scheduler, but every assertion holds wherever it falls.
 //
 // A kill leaves the page cache intact, so what this checks is the write protocol, not the disk: the
 // store lives on a memory file system when there is one, which keeps thousands of writes to a second
@@ -368,33 +442,28 @@ TEST_F(PrefsTest, KilledWritersNeverLeaveATornOrEmptyStore) {
     ASSERT_NE(mem, MAP_FAILED);
     auto* shared = new (mem) KillShared{};
 
-    // Time one save, so the kills spread over several writes whatever the disk's speed.
-    auto t0 = std::chrono::steady_clock::now();
-    ApplySet(0);
-    Prefs::SetInt("write", -2);
-    ASSERT_TRUE(Prefs::Save());
-    ApplySet(0);
-    ASSERT_TRUE(Prefs::Save());
-    const long saveMicros = std::max<long>(
-        20, static_cast<long>(
-                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count() / 2));
-    // About twenty writes per round on average, each round cut at a random point of one.
-    const long maxDelay = std::clamp<long>(saveMicros * 40, 1000, 40000);
-
     std::mt19937 rng(20261227);
-    std::uniform_int_distribution<long> delay(0, maxDelay);
+    std::uniform_int_distribution<long> writesBeforeKill(0, 40);
+    std::uniform_int_distribution<long> spinBeforeKill(0, 200000);
     long current = 0, advanced = 0, midWrite = 0;
     const int rounds = 200;
-    const auto start = std::chrono::steady_clock::now();
     for (int round = 0; round < rounds; ++round) {
         shared->finished.store(current);
+        const long target = current + writesBeforeKill(rng);
+        const long spin = spinBeforeKill(rng);
         pid_t pid = fork();
         ASSERT_GE(pid, 0) << std::strerror(errno);
         if (pid == 0) WriterChild(shared, current);
 
-        usleep(static_cast<useconds_t>(delay(rng)));
-        kill(pid, SIGKILL);
         int status = 0;
+        pid_t ended = 0;
+        while (shared->finished.load() < target && (ended = waitpid(pid, &status, WNOHANG)) == 0)
+            sched_yield();
+        ASSERT_EQ(ended, 0) << "the writer ended on its own (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
+        [[maybe_unused]] volatile long sink = 0; // the spin is work, not a wait on the clock
+        for (long step = 0; step < spin; ++step)
+            sink = step;
+        kill(pid, SIGKILL);
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer ended on its own (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ")";
@@ -410,18 +479,16 @@ TEST_F(PrefsTest, KilledWritersNeverLeaveATornOrEmptyStore) {
         advanced += found != current;
         current = found;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     munmap(mem, sizeof(KillShared));
 
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
     EXPECT_EQ(Names(killDir), std::vector<std::string>{"prefs.json"}) << "no corrupt store kept, no temporary left after a load";
     // The writer must actually have been caught at work, or the test proves nothing.
-    EXPECT_GT(advanced, rounds / 4) << "the writer rarely got to write; delays up to " << maxDelay << " us";
+    EXPECT_GT(advanced, rounds / 4) << "the writer rarely got to write";
     RecordProperty("kills", rounds);
     RecordProperty("writes_seen", static_cast<int>(current));
-    std::printf("[ kills    ] %d kills in %.1f s, %ld writes, %ld rounds advanced, %ld caught between rename and count, "
-                "one save ~%ld us\n",
-                rounds, seconds, current, advanced, midWrite, saveMicros);
+    std::printf("[ kills    ] %d kills, %ld writes, %ld rounds advanced, %ld caught between rename and count\n", rounds, current,
+                advanced, midWrite);
 }
 
 } // namespace
