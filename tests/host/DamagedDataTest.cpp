@@ -482,11 +482,9 @@ const ContentCase kContentCases[] = {
      {"Napping at home.json"},
      false},
     {"an activity whose template is missing", [](const fs::path& c) { fs::remove(c / kNapping); }, {"Napping at home"}, false},
-    {"an activity template whose root is named otherwise",
-     [](const fs::path& c) {
-         Edit(c / kNapping, R"({"template": {"name": "Napping at home")", R"({"template": {"name": "Napping")");
-     },
-     {"Napping at home.json", "/template/name"},
+    {"an activity that names no item of the catalogue",
+     [](const fs::path& c) { Edit(c / kMainScene, R"("requiredItems": [29])", R"("requiredItems": [9999])"); },
+     {"NibuTrails.json", "requiredItems", "item 9999 is not in the item catalogue"},
      false},
     {"the resources folder missing", [](const fs::path& c) { fs::remove_all(c / "resources"); }, {"resources"}, false},
     {"an empty scene list",
