@@ -84,7 +84,7 @@ void DragPastEnd(Slots& slots, std::size_t oldIndex, std::size_t newIndex) {
 } // namespace
 
 void SaveManager::RefreshItemGrids(bool itemsMenuToo) {
-    // Least body until the inventory page and the bag menu have their grids.
+    // The inventory page and the bag menu show no grids; the refreshes asked for are counted.
     ++inventoryPageRefreshes;
     if (itemsMenuToo) ++itemsMenuRefreshes;
 }

@@ -2,7 +2,7 @@
 // Process-lifetime state (singleton instances, the live save record, registries, pools) registers
 // a reset here, so Engine::Reset() gives every test and every host run a clean process state.
 //
-//     static int registered = engine::Statics::Register([] { GameManager::instance = {}; });
+//     static int registered = engine::Statics::Register([] { SaveManager::save = {}; });
 
 #include <functional>
 #include <string>
