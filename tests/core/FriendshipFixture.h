@@ -5,6 +5,7 @@
 // a game manager made on an inactive object so its creation steps do not run.
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"

@@ -4,6 +4,7 @@
 // default, which the round trips, the seeds of the fuzz targets and the persistence tests share.
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "platform/DateTime.h"
 #include "platform/Reflect.h"
 

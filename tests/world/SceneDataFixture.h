@@ -4,6 +4,7 @@
 // an item catalogue large enough for the item numbers scene events use.
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
