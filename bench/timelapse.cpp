@@ -6,6 +6,7 @@
 // The whole program must stay under 10 s.
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "host/Host.h"
 #include "platform/Clock.h"

@@ -2,6 +2,7 @@
 // input ends in a record or an error, and what is accepted writes and reads back to the same text.
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 

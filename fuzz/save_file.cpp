@@ -2,6 +2,7 @@
 // every input ends in a record or an error, and what is accepted writes and reads back the same.
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "platform/Log.h"
 #include "platform/Nrbf.h"
 #include "tests/core/SaveRecordDump.h"
