@@ -8,6 +8,7 @@
 // A year (365) must stay under 10 s.
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "host/Host.h"
 #include "platform/Clock.h"

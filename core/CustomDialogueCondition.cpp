@@ -1,6 +1,8 @@
 #include "core/CustomDialogueCondition.h"
 
 #include "core/GameManager.h"
+#include "core/GameManagerCharacters.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "economy/CashShopUIPage.h"
 #include "platform/DateTime.h"

@@ -1,18 +1,22 @@
 #include "core/GameManager.h"
 
+#include "core/ActivityNumbers.h"
+#include "core/GameManagerCharacters.h"
+#include "core/GameManagerLive.h"
 #include "core/SaveManager.h"
 #include "core/TamrinTools.h"
 #include "economy/CarrotFarm.h"
 #include "economy/FertiliserSystem.h"
 #include "economy/UseItem.h"
 #include "platform/Camera.h"
+#include "platform/Clock.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Device.h"
-#include "platform/Clock.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/SceneManager.h"
 #include "platform/Statics.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -40,31 +44,29 @@ NIBU_COMPONENT(GameManager);
 [[maybe_unused]] static const int kGameManagerStatics =
     engine::Statics::Register([] { GameManager::noInteract = false; }, "GameManager");
 
+using game_manager::Live;
+
 namespace {
 
 constexpr float kDelaySaveSeconds = 1.f;
-constexpr float kTapMaxDelta = 2.f;         // pixels: a touch that moved this much is a drag
-constexpr float kBubbleRaise = 0.4f;        // world units above the tapped use-item object
+constexpr float kTapMaxDelta = 2.f;  // pixels: a touch that moved this much is a drag
+constexpr float kBubbleRaise = 0.4f; // world units above the tapped use-item object
 constexpr float kBubbleOpenScale = 0.1f;
 constexpr int kPremiumItem = 24;
 constexpr int kForgotCarrotsNotification = 666;
 
-GameManager::Save& Live() {
-    return SaveManager::save;
-}
-
-// Activities whose use-item object hides its idle animation while the bubble offers it (fishing).
-bool HidesAnimation(int activity) {
-    return activity == 41 || activity == 172 || activity == 273 || activity == 394;
-}
-
 } // namespace
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
 
 engine::DateTime GameManager::CurrentTime() {
     return engine::Clock::Now();
 }
 
-std::string GameManager::SlugKey(std::string_view s) { return TamrinTools::SlugKeyKeepDots(s); }
+std::string GameManager::SlugKey(std::string_view s) {
+    return TamrinTools::SlugKeyKeepDots(s);
+}
 
 // ---- creation ----
 
@@ -119,6 +121,7 @@ void GameManager::NewSave() {
 void GameManager::AfterLoad() {
     Save& save = Live();
     save.happiness = 100;
+    RepairLocation();
 
     if (save.diarySaves) {
         for (auto& entry : *save.diarySaves) {
@@ -261,7 +264,7 @@ void GameManager::RouteTap(engine::Collider2D& hit) {
                 bubble->SetTrigger("Open");
             }
             itemactivitynum = use->activityNum;
-            if (HidesAnimation(itemactivitynum)) use->HideAnimation(itemactivitynum);
+            if (ActivityNumbers::IsFishing(itemactivitynum)) use->HideAnimation(itemactivitynum);
         }
     }
     if (object.CompareTag("fertiliser") && (save.fertiliser > 0 || save.superFertiliser >= 1)) {

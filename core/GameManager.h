@@ -17,7 +17,6 @@
 #include "platform/Ref.h"
 #include "platform/Reflect.h"
 #include "platform/Resources.h"
-#include "platform/SceneManager.h"
 #include "world/CubicleSleepTime.h"
 
 #include <functional>
@@ -25,6 +24,13 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class AsyncOperation;
+class Collider2D;
+class Scene;
+enum class LoadSceneMode;
+} // namespace engine
 
 class AudioManager;
 class Blackout;
@@ -287,8 +293,8 @@ class GameManager : public engine::Behaviour {
         std::vector<Activity> ToArray() const { return {begin(), end()}; }
     };
 
-    // Records of the save and the friendship cache; defined in core/GameManagerSave.h and
-    // core/GameManagerCharacters.h, which this header includes at its end.
+    // Records of the save and the friendship cache, defined in core/GameManagerSave.h and
+    // core/GameManagerCharacters.h: a source that reads their fields includes those.
     struct Save;
     struct InventoryItem;
     struct Mail;
@@ -327,13 +333,13 @@ class GameManager : public engine::Behaviour {
     std::vector<TravelParameters> travelParameters;
 
     // ---- run-time state ----
-    int itemactivitynum = 0;    ///< activity number of the use-item object last tapped
-    float delaySaveTimer = 0.f; ///< seconds to the delayed save; 0 when none is pending
-    bool gameInit = false;      ///< the first location scene has loaded
-    float frameTimer = 0.f;     ///< the once-per-second tick of the crop countdown
-    int daysPlayed = 0;         ///< whole days since the first diary entry
-    Cycle _cycle = Cycle::Day;  ///< set by the checks
-    int dailyPrizeChecks = 0;   ///< DailyPrize calls (least body: nothing else to show for it)
+    int itemactivitynum = 0;                              ///< activity number of the use-item object last tapped
+    float delaySaveTimer = 0.f;                           ///< seconds to the delayed save; 0 when none is pending
+    bool gameInit = false;                                ///< the first location scene has loaded
+    float frameTimer = 0.f;                               ///< the once-per-second tick of the crop countdown
+    int daysPlayed = 0;                                   ///< whole days since the first diary entry
+    Cycle _cycle = Cycle::Day;                            ///< set by the checks
+    int dailyPrizeChecks = 0;                             ///< DailyPrize calls; the rule counts its runs and grants nothing
     std::shared_ptr<engine::AsyncOperation> loadingScene; ///< the additive location load in progress
 
     /// The debug clock of NextHour: taken from the game clock at first use; the game clock never reads it.
@@ -504,9 +510,9 @@ class GameManager : public engine::Behaviour {
 
     // ---- tutorial routines (core/GameManagerTutorial.cpp) ----
     engine::Routine StartTutorial();
-    /// Started every time activity 32 is shown.
+    /// Started every time the tutorial garden (ActivityNumbers::kTutorialGarden) is shown.
     engine::Routine StartTutorial2();
-    /// Started when activity 21 is shown at tutorial step 0.
+    /// Started when the tutorial town (ActivityNumbers::kTutorialTown) is shown at tutorial step 0.
     engine::Routine StartTutorial3();
 
     // ---- carrots and grants (core/GameManagerGrants.cpp) ----
@@ -514,6 +520,9 @@ class GameManager : public engine::Behaviour {
     void DailyPrize();
 
     // ---- lifecycle ----
+    // Out of line: the friendship cache's record is complete only in the game manager's sources.
+    GameManager();
+    ~GameManager() override;
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -528,6 +537,9 @@ class GameManager : public engine::Behaviour {
     void TravelStep();
     /// After a load and at the end of a new game: mirrors back to date-times, labels, cache.
     void AfterLoad();
+    /// A stored location outside Location is logged and taken as home (MushroomVillage), so the
+    /// checks and the travel step can run; the next save stores home.
+    void RepairLocation();
     /// The language steps of creation: the pick or the stored preference, then Simplified Chinese.
     void SetStartLanguage();
     void DispatchTap();
@@ -598,6 +610,3 @@ NIBU_REFLECT_ENUM(GameManager::SubLocation, "GameManager+SubLocation", {"None", 
 
 NIBU_REFLECT_ENUM(GameManager::Cycle, "GameManager+Cycle", {"Day", GameManager::Cycle::Day}, {"Night", GameManager::Cycle::Night},
                   {"AllDay", GameManager::Cycle::AllDay});
-
-#include "core/GameManagerCharacters.h"
-#include "core/GameManagerSave.h"

@@ -1,7 +1,6 @@
 // The activity table's lookups and eligibility tests, and the month-and-day ranges.
 
-#include "core/GameManager.h"
-#include "core/SaveManager.h"
+#include "core/GameManagerLive.h"
 #include "economy/CashShopUIPage.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -9,13 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
-
-GameManager::Save& Live() {
-    return SaveManager::save;
-}
-
-} // namespace
+using game_manager::Live;
 
 // ---- month-and-day ranges ----
 

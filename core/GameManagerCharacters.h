@@ -1,9 +1,8 @@
 #pragma once
 // The friendship cache's entry (GameManager::_Characters, set in the scene, one per friendable
 // character) and the records the save keeps of it: CharacterSave, copied from the cache when a
-// save is prepared, and NonfriendableData for characters without friendship. Included at the end
-// of core/GameManager.h; the friendship rules live with the game manager
-// (core/GameManagerFriendship.cpp). The three stored records' type names and field lists are the
+// save is prepared, and NonfriendableData for characters without friendship. The friendship rules
+// live with the game manager (core/GameManagerFriendship.cpp). The three stored records' type names and field lists are the
 // save format: never rename or reorder them.
 
 #include "core/GameManager.h"

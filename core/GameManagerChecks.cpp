@@ -1,7 +1,8 @@
 // The activity scheduler of the game manager: the checks that end an activity, the draw of the next
 // one, setting and showing an activity, its location scene and the sleep-time pass.
 
-#include "core/GameManager.h"
+#include "core/ActivityNumbers.h"
+#include "core/GameManagerLive.h"
 #include "core/IEnumerableExtension.h"
 #include "core/NibuItemData.h"
 #include "core/SaveManager.h"
@@ -10,10 +11,11 @@
 #include "economy/UseItem.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Statics.h"
 #include "platform/Random.h"
 #include "platform/ReflectPath.h"
+#include "platform/SceneManager.h"
 #include "platform/Sprite.h"
+#include "platform/Statics.h"
 #include "services/publisher/AdManagerChinese.h"
 #include "story/DiaryPage.h"
 #include "ui/Blackout.h"
@@ -41,11 +43,9 @@ bool GameManager::simulatedTime = false;
     },
     "GameManager debug clock");
 
-namespace {
+using game_manager::Live;
 
-GameManager::Save& Live() {
-    return SaveManager::save;
-}
+namespace {
 
 constexpr engine::Color kNightTint{0.49f, 0.545f, 0.596f, 1.f};
 constexpr int kDebugHours = 10;
@@ -130,11 +130,13 @@ void GameManager::NewActivity() {
     if (save.NextActivity >= 1) {
         int n = save.NextActivity;
         engine::Log::Info("Running queued activity: " + std::to_string(n));
-        if (n == 187 && SaveManager::HasInventoryItem(71)) n = 192;
-        if (n == 259 && SaveManager::SaveSleepExists("StolenGas2")) n = 260;
+        using namespace ActivityNumbers;
+        if (n == kWithoutItem71 && SaveManager::HasInventoryItem(kItem71)) n = kWithItem71;
+        if (n == kBeforeStolenGas && SaveManager::SaveSleepExists(kStolenGasFlag)) n = kAfterStolenGas;
         NextActivity(n);
         return;
     }
+    RepairLocation();
     if (save.location != Location::MushroomVillage && TravelOver()) {
         TravelStep();
         return;
@@ -216,13 +218,14 @@ std::vector<GameManager::Activity> GameManager::GetRandomDFActivity() {
 void GameManager::SetActivity(int activityNum, bool refreshChars, bool fadeout) {
     (void)refreshChars;
     const engine::DateTime now = CurrentTime();
-    if (activityNum == 11 && DateRange{Date(5, 2), Date(6, 2)}.Check(now) && now.Hour() >= 23) activityNum = 30;
+    if (activityNum == ActivityNumbers::kLateFebruaryFifthFrom && DateRange{Date(5, 2), Date(6, 2)}.Check(now) &&
+        now.Hour() >= 23)
+        activityNum = ActivityNumbers::kLateFebruaryFifth;
     const int number = activityNum < 0 ? 0 : activityNum;
     if (number >= activities.Length()) {
         // Storing it would make every later start fail on a number the table does not have.
-        engine::Log::Error("SetActivity: activity " + std::to_string(activityNum) +
-                           " is not in the activity table (" + std::to_string(activities.Length()) +
-                           " entries); the current activity is kept");
+        engine::Log::Error("SetActivity: activity " + std::to_string(activityNum) + " is not in the activity table (" +
+                           std::to_string(activities.Length()) + " entries); the current activity is kept");
         return;
     }
 
@@ -237,7 +240,7 @@ void GameManager::SetActivity(int activityNum, bool refreshChars, bool fadeout) 
         const Item* catalogued = NibuItemData::GetItem(item);
         if (catalogued && catalogued->usableItem) SaveManager::RemoveInventoryItem(item, 1);
     }
-    if (activityNum == 451 || activityNum == 36) {
+    if (activityNum == ActivityNumbers::kFerryHome || activityNum == ActivityNumbers::kFertilise) {
         // The scene load shows it again once its scene is there.
         if (engine::GameObject* live = activity._activities.Get()) live->SetActive(false);
     }
@@ -253,8 +256,10 @@ void GameManager::SetActivity(int activityNum, bool refreshChars, bool fadeout) 
 void GameManager::SetActivity(std::string activityNum) {
     // As a decimal parse reads it: blanks around the number and a leading sign are allowed.
     std::string_view text = activityNum;
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
     if (text.size() > 1 && text.front() == '+' && std::isdigit(static_cast<unsigned char>(text[1]))) text.remove_prefix(1);
     int number = 0;
     const auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -299,9 +304,9 @@ void GameManager::RunActivity() {
     camera->cameraLocation = activity.location;
 
     if (isActiveAndEnabled()) {
-        if (save.currentActivity == 32)
+        if (save.currentActivity == ActivityNumbers::kTutorialGarden)
             StartRoutine(StartTutorial2());
-        else if (save.currentActivity == 21 && save.tutorialProgress == 0)
+        else if (save.currentActivity == ActivityNumbers::kTutorialTown && save.tutorialProgress == 0)
             StartRoutine(StartTutorial3());
     }
     if (FertiliserSystem* fertiliser = fertiliserSystem.Get()) fertiliser->UpdateFertiliser();
@@ -316,7 +321,8 @@ engine::Routine GameManager::LoadScene(std::string sceneName) {
     loadingScene->priority = engine::ThreadPriority::Low;
     // Held by value: a later request replaces loadingScene only once this one is done.
     const std::shared_ptr<engine::AsyncOperation> operation = loadingScene;
-    while (!operation->isDone()) co_await engine::NextFrame();
+    while (!operation->isDone())
+        co_await engine::NextFrame();
 }
 
 void GameManager::OnLoadedExtraScene(engine::Scene scene, engine::LoadSceneMode mode) {
@@ -375,7 +381,8 @@ engine::Routine GameManager::RollSleepTimes(std::function<void()> onEnd) {
 
     if (engine::GameObject* live = CurrentActivityObject()) {
         std::vector<engine::Ref<CubicleSleepTime>> own;
-        for (CubicleSleepTime* sleepTime : live->GetComponentsInChildren<CubicleSleepTime>(true)) own.emplace_back(sleepTime);
+        for (CubicleSleepTime* sleepTime : live->GetComponentsInChildren<CubicleSleepTime>(true))
+            own.emplace_back(sleepTime);
         // Their marks stay: a show earlier in this pass may have sent one of them away.
         co_await CubicleSleepTime::RollList(std::move(own), false);
     }
@@ -437,7 +444,8 @@ void GameManager::SkipActivity() {
     save.activityStartTime = save.activityStartTime.AddMinutes(-GetCurrentActivity()._activitiesTime);
     if (save.shopSaveStates) {
         const engine::DateTime rolled = CurrentTime().AddHours(-2);
-        for (auto& shop : *save.shopSaveStates) shop.SetLastRolled(rolled);
+        for (auto& shop : *save.shopSaveStates)
+            shop.SetLastRolled(rolled);
     }
     RunChecks();
 }

@@ -3,13 +3,14 @@
 // the dialogue, the activities and the custom conditions. The copy back into the save is part of
 // preparing a save (SaveManager::PreprocessSave).
 
-#include "core/GameManager.h"
-#include "core/SaveManager.h"
+#include "core/GameManagerLive.h"
 #include "core/TamrinTools.h"
 #include "platform/Log.h"
 
 #include <algorithm>
 #include <string>
+
+using game_manager::Live;
 
 // ---- Characters::Condition ----
 
@@ -32,7 +33,7 @@ bool GameManager::Characters::Condition::IsValid() const {
 // ---- loading the cache ----
 
 void GameManager::LoadCharacters() {
-    Save& save = SaveManager::save;
+    Save& save = Live();
     if (!save.charSave) save.charSave.emplace();
 
     // Older saves kept one level and one flag per cache entry, by position. Such a save may come
@@ -73,7 +74,7 @@ void GameManager::LoadCharacters() {
 }
 
 void GameManager::LoadCharToCache(bool savePopup) {
-    const Save& save = SaveManager::save;
+    const Save& save = Live();
     for (Characters& character : _Characters) {
         const Characters::CharacterSave* copy = nullptr;
         if (save.charSave) {
@@ -118,7 +119,7 @@ GameManager::Characters* GameManager::GetCharacter(std::string_view name) {
 }
 
 GameManager::NonfriendableData* GameManager::GetNonfriendableChar(std::string_view name) {
-    auto& records = SaveManager::save.nonfriendableData;
+    auto& records = Live().nonfriendableData;
     if (!records) return nullptr;
     for (NonfriendableData& record : *records) {
         if (record.name == name) return &record;

@@ -1,5 +1,6 @@
 // Carrots, grants and the daily prize rule of the game manager.
-// Least body: the daily prize rule is counted only; the carrots and grants replace this file.
+// The daily prize rule counts its runs (dailyPrizeChecks) and grants nothing; the carrot and grant
+// rules are not here.
 
 #include "core/GameManager.h"
 

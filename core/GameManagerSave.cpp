@@ -1,5 +1,7 @@
 #include "core/GameManagerSave.h"
 
+#include "core/ActivityNumbers.h"
+
 #include <utility>
 #include <vector>
 
@@ -12,8 +14,8 @@ GameManager::Save GameManager::Save::NewGame(engine::DateTime now) {
     s.GameStartTime = now.AddHours(-48);
     s.AwayTime = now;
     s.location = Location::MushroomVillage;
-    s.currentActivity = 37;
-    s.NextActivity = 37;
+    s.currentActivity = ActivityNumbers::kFirst;
+    s.NextActivity = ActivityNumbers::kFirst;
     s.carrots = 500;
     s.notification = true;
     s.volumn = 0.5f;

@@ -4,7 +4,7 @@
 // Both stored forms, the save file and the JSON copy, are visitors of the one Reflect list below,
 // so the field names (misspellings included) and their order are the stored format: never rename
 // or reorder a field. Date-times are left out of the JSON copy; eight of them travel there through
-// the OA-date mirrors beside them. Included at the end of core/GameManager.h.
+// the OA-date mirrors beside them. A source that reads the record's fields includes this header.
 
 #include "core/GameManager.h"
 #include "core/GameManagerCharacters.h"

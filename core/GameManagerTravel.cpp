@@ -1,29 +1,33 @@
 // Travel of the game manager: the blimp route, the timed stays and the leave routines.
 
-#include "core/GameManager.h"
-#include "core/SaveManager.h"
+#include "core/GameManagerLive.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+
+using game_manager::Live;
 
 namespace {
-
-GameManager::Save& Live() {
-    return SaveManager::save;
-}
 
 using Location = GameManager::Location;
 
 Location NextStop(Location from) {
     switch (from) {
-    case Location::MushroomVillage: return Location::Yukiyama;
-    case Location::Yukiyama: return Location::City;
-    case Location::City: return Location::Forest;
-    case Location::Forest: return Location::Vuredudiz;
-    case Location::Vuredudiz: return Location::MushroomVillage;
-    case Location::Blimp: break;
+    case Location::MushroomVillage:
+        return Location::Yukiyama;
+    case Location::Yukiyama:
+        return Location::City;
+    case Location::City:
+        return Location::Forest;
+    case Location::Forest:
+        return Location::Vuredudiz;
+    case Location::Vuredudiz:
+        return Location::MushroomVillage;
+    case Location::Blimp:
+        break;
     }
     return Live().travelLocation; // boarding on the blimp keeps the destination
 }
@@ -77,6 +81,14 @@ const GameManager::LeaveParameter::LeaveRoutine& GameManager::GetLeaveRoutine() 
     }
     engine::Log::Error("Leave parameters don't exist!");
     throw std::runtime_error("Leave parameters don't exist!");
+}
+
+void GameManager::RepairLocation() {
+    Save& save = Live();
+    if (!engine::EnumName(save.location).empty()) return;
+    engine::Log::Error("The save's location " + std::to_string(static_cast<int>(save.location)) +
+                       " is not a GameManager.Location; it counts as MushroomVillage");
+    save.location = Location::MushroomVillage;
 }
 
 void GameManager::SetLocation(int mainLoc) {

@@ -1,5 +1,5 @@
 // The tutorial routines of the game manager.
-// Least body: the routines only announce themselves; the tutorial sequence replaces this file.
+// Each routine announces itself in the log and ends; the tutorial steps themselves are not here.
 
 #include "core/GameManager.h"
 #include "platform/Log.h"

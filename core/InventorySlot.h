@@ -3,7 +3,7 @@
 // making a slot from an item, the empty state, copy and swap for the grid drags, and its catalogue
 // item. They stand beside the record so that it stays a plain aggregate of the stored form.
 
-#include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "core/SaveManager.h"
 
 #include "core/GameArchive.h"
+#include "core/GameManagerSave.h"
 #include "platform/AtomicFile.h"
 #include "platform/Device.h"
 #include "platform/Json.h"

@@ -1,5 +1,6 @@
 // The named flags of the save record (Save.savedSleep).
 
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 
 #include "core/GameManager.h"
 #include "fuzz/FuzzSupport.h"
+#include "core/GameManagerSave.h"
 #include "platform/Json.h"
 
 #include <cstddef>

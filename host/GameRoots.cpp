@@ -1,6 +1,7 @@
 #include "host/GameRoots.h"
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"

@@ -1,5 +1,6 @@
 #include "host/SaveShow.h"
 
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "host/Host.h"
 #include "host/RecordDump.h"

@@ -3,6 +3,8 @@
 // pointers for error paths, a short description of a value's kind, and reading a file that may be
 // missing or malformed without throwing.
 
+#include "platform/ContentFwd.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -11,9 +13,6 @@
 #include <vector>
 
 namespace engine {
-
-/// Content documents keep their keys in file order, so errors come out in the order they are read.
-using ContentJson = nlohmann::ordered_json;
 
 /// One error in a content file.
 struct ContentError {

@@ -1,6 +1,7 @@
 #include "platform/Event.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/ContentReader.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -76,6 +77,183 @@ void Event::AddCall(Ref<GameObject> target, std::string component, std::string m
     calls_.push_back(std::move(call));
 }
 
+namespace {
+
+/// One call as content wrote it, its component type and method found, its argument still unbound.
+struct WrittenCall {
+    std::string target; ///< object path
+    std::string component;
+    std::string method;
+    const ComponentType* type = nullptr;
+    const MethodInfo* info = nullptr;
+    const ContentJson* argument = nullptr;   ///< null when absent or null
+    MethodParam written = MethodParam::None; ///< the argument's kind as written
+    std::string argumentObject;              ///< object path of an {"object": PATH} argument
+    std::string callPath;                    ///< JSON pointer of the call
+    std::string argumentPath;                ///< JSON pointer of its argument
+};
+
+/// Reads the keys of one call, finds its component type and method and tells the argument's kind.
+/// Every fault is reported; false when there was any.
+bool ReadCall(const ContentJson& item, const std::string& callPath, ContentReadContext& context, WrittenCall& out) {
+    out.callPath = callPath;
+    out.argumentPath = JsonPointerKey(callPath, "argument");
+    if (!item.is_object()) {
+        context.Error(callPath,
+                      "expected a call ({\"target\", \"component\", \"method\", \"argument\"}), found " + DescribeJson(item));
+        return false;
+    }
+    bool ok = true;
+    std::string* fields[3] = {&out.target, &out.component, &out.method};
+    const char* names[3] = {"target", "component", "method"};
+    for (int f = 0; f < 3; ++f) {
+        auto it = item.find(names[f]);
+        if (it == item.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
+            context.Error(JsonPointerKey(callPath, names[f]),
+                          std::string("expected a ") +
+                              (f == 0   ? "target object path"
+                               : f == 1 ? "component type name"
+                                        : "method name") +
+                              ", found " + (it == item.end() ? std::string("nothing") : DescribeJson(*it)));
+            ok = false;
+        } else {
+            *fields[f] = it->get<std::string>();
+        }
+    }
+    for (const auto& [key, v] : item.items()) {
+        if (key != "target" && key != "component" && key != "method" && key != "argument") {
+            context.Error(JsonPointerKey(callPath, key),
+                          "unknown key '" + key + "' on an event call (expected target, component, method, argument)");
+            ok = false;
+        }
+    }
+    if (!out.component.empty()) {
+        out.type = ComponentRegistry::Find(out.component);
+        if (out.type == nullptr) {
+            context.Error(JsonPointerKey(callPath, "component"), "unknown component type '" + out.component + "'");
+            ok = false;
+        }
+    }
+
+    // Numbers adapt to an int or float parameter when the argument is bound.
+    if (auto it = item.find("argument"); it != item.end() && !it->is_null()) out.argument = &*it;
+    if (const ContentJson* argument = out.argument) {
+        if (argument->is_number_integer())
+            out.written = MethodParam::Int;
+        else if (argument->is_number())
+            out.written = MethodParam::Float;
+        else if (argument->is_string())
+            out.written = MethodParam::String;
+        else if (argument->is_boolean())
+            out.written = MethodParam::Bool;
+        else if (argument->is_object() && argument->size() == 1 && argument->contains("object") &&
+                 (*argument)["object"].is_string()) {
+            out.written = MethodParam::Object;
+            out.argumentObject = (*argument)["object"].get<std::string>();
+        } else {
+            context.Error(out.argumentPath,
+                          "expected an int, float, string, bool or {\"object\": PATH}, found " + DescribeJson(*argument));
+            ok = false;
+        }
+    }
+    if (out.type != nullptr && !out.method.empty()) {
+        out.info = out.type->FindMethod(out.method, out.written);
+        if (out.info == nullptr) {
+            context.Error(JsonPointerKey(callPath, "method"), "unknown method '" + out.method + "' on " + out.type->name);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+/// Binds the written argument to the method's parameter. An object or component argument binds as
+/// a null handle here; its reference is queued once the calls are in place. False (reported) when
+/// the argument does not fit.
+bool BindArgument(const WrittenCall& call, ContentReadContext& context, EventArgument& bound) {
+    const ContentJson* argument = call.argument;
+    const MethodParam written = call.written;
+    const std::string signature = call.type->name + "." + call.info->name + " takes " + MethodParamName(call.info->param);
+    const std::string found = argument ? DescribeJson(*argument) : std::string("no argument");
+    const std::string& where = argument ? call.argumentPath : call.callPath;
+    switch (call.info->param) {
+    case MethodParam::None:
+        if (argument == nullptr) return true;
+        context.Error(call.argumentPath, signature + ", found " + found);
+        return false;
+    case MethodParam::Int:
+        if (written == MethodParam::Int && argument->get<long long>() >= std::numeric_limits<int>::min() &&
+            argument->get<long long>() <= std::numeric_limits<int>::max()) {
+            bound = static_cast<int>(argument->get<long long>());
+            return true;
+        }
+        context.Error(where, signature + (written == MethodParam::Int ? " (out of range)" : "") + ", found " + found);
+        return false;
+    case MethodParam::Float:
+        if (written == MethodParam::Int || written == MethodParam::Float) {
+            float f = 0.f;
+            if (!content_detail::ReadFloat(*argument, f, call.argumentPath, context)) return false;
+            bound = f;
+            return true;
+        }
+        context.Error(where, signature + ", found " + found);
+        return false;
+    case MethodParam::String:
+        if (written == MethodParam::String) {
+            bound = argument->get<std::string>();
+            return true;
+        }
+        context.Error(where, signature + ", found " + found);
+        return false;
+    case MethodParam::Bool:
+        if (written == MethodParam::Bool) {
+            bound = argument->get<bool>();
+            return true;
+        }
+        context.Error(where, signature + ", found " + found);
+        return false;
+    case MethodParam::Object:
+    case MethodParam::Component:
+        if (written == MethodParam::Object) {
+            bound = Ref<GameObject>();
+            return true;
+        }
+        context.Error(where, signature + " ({\"object\": PATH}), found " + found);
+        return false;
+    }
+    return false;
+}
+
+/// Queues the target of each call, and its object or component argument, for resolution once the
+/// tree is read. `calls` has its final size: the queued assignments point into it.
+void QueueReferences(std::vector<EventCall>& calls, const std::vector<WrittenCall>& written, ContentReadContext& context) {
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        EventCall* call = &calls[i];
+        const WrittenCall& w = written[i];
+        PendingReference target;
+        target.jsonPath = JsonPointerKey(w.callPath, "target");
+        target.objectPath = call->targetPath;
+        target.text = call->targetPath;
+        target.componentType = w.type->name;
+        target.wanted = w.type->type;
+        target.assign = [call](GameObject& go, Component*) { call->target = Ref<GameObject>(&go); };
+        context.references().push_back(std::move(target));
+        if (!w.argumentObject.empty() || w.info->param == MethodParam::Object || w.info->param == MethodParam::Component) {
+            PendingReference arg;
+            arg.jsonPath = JsonPointerKey(w.argumentPath, "object");
+            arg.objectPath = w.argumentObject;
+            arg.text = w.argumentObject;
+            if (w.info->param == MethodParam::Component) {
+                arg.wanted = w.info->componentParam;
+                arg.accepts = w.info->acceptsParam;
+            }
+            arg.assign = [call](GameObject& go, Component*) { call->argument = Ref<GameObject>(&go); };
+            context.references().push_back(std::move(arg));
+        }
+    }
+}
+
+} // namespace
+
 void ContentField<Event>::Read(const ContentJson& value, Event& out, const std::string& path, ContentReadContext& context) {
     if (value.is_null()) {
         out.calls_.clear();
@@ -88,189 +266,23 @@ void ContentField<Event>::Read(const ContentJson& value, Event& out, const std::
     }
     // Calls are checked in full first; references are queued only once out.calls_ has its final
     // size, since they point into it.
-    struct Pending {
-        std::string targetPath;
-        const ComponentType* type = nullptr;
-        const MethodInfo* method = nullptr;
-        std::string argumentObject; ///< object path of an object or component argument
-        std::string argumentPath;
-    };
     std::vector<EventCall> calls;
-    std::vector<Pending> pending;
+    std::vector<WrittenCall> kept;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const ContentJson& item = value[i];
-        const std::string callPath = JsonPointerIndex(path, i);
-        if (!item.is_object()) {
-            context.Error(callPath,
-                          "expected a call ({\"target\", \"component\", \"method\", \"argument\"}), found " + DescribeJson(item));
-            continue;
-        }
-        bool ok = true;
-        std::string fields[3];
-        const char* names[3] = {"target", "component", "method"};
-        for (int f = 0; f < 3; ++f) {
-            auto it = item.find(names[f]);
-            if (it == item.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
-                context.Error(JsonPointerKey(callPath, names[f]),
-                              std::string("expected a ") +
-                                  (f == 0   ? "target object path"
-                                   : f == 1 ? "component type name"
-                                            : "method name") +
-                                  ", found " + (it == item.end() ? std::string("nothing") : DescribeJson(*it)));
-                ok = false;
-            } else {
-                fields[f] = it->get<std::string>();
-            }
-        }
-        for (const auto& [key, v] : item.items()) {
-            if (key != "target" && key != "component" && key != "method" && key != "argument") {
-                context.Error(JsonPointerKey(callPath, key),
-                              "unknown key '" + key + "' on an event call (expected target, component, method, argument)");
-                ok = false;
-            }
-        }
-        const ComponentType* type = nullptr;
-        if (!fields[1].empty()) {
-            type = ComponentRegistry::Find(fields[1]);
-            if (type == nullptr) {
-                context.Error(JsonPointerKey(callPath, "component"), "unknown component type '" + fields[1] + "'");
-                ok = false;
-            }
-        }
-
-        // The argument's kind as written; numbers adapt to an int or float parameter below.
-        const std::string argumentPath = JsonPointerKey(callPath, "argument");
-        const ContentJson* argument = nullptr;
-        if (auto it = item.find("argument"); it != item.end() && !it->is_null()) argument = &*it;
-        MethodParam written = MethodParam::None;
-        std::string argumentObject;
-        if (argument != nullptr) {
-            if (argument->is_number_integer())
-                written = MethodParam::Int;
-            else if (argument->is_number())
-                written = MethodParam::Float;
-            else if (argument->is_string())
-                written = MethodParam::String;
-            else if (argument->is_boolean())
-                written = MethodParam::Bool;
-            else if (argument->is_object() && argument->size() == 1 && argument->contains("object") &&
-                     (*argument)["object"].is_string()) {
-                written = MethodParam::Object;
-                argumentObject = (*argument)["object"].get<std::string>();
-            } else {
-                context.Error(argumentPath,
-                              "expected an int, float, string, bool or {\"object\": PATH}, found " + DescribeJson(*argument));
-                ok = false;
-            }
-        }
-        const MethodInfo* method = nullptr;
+        WrittenCall written;
         EventArgument bound;
-        if (type != nullptr && !fields[2].empty()) {
-            method = type->FindMethod(fields[2], written);
-            if (method == nullptr) {
-                context.Error(JsonPointerKey(callPath, "method"), "unknown method '" + fields[2] + "' on " + type->name);
-                ok = false;
-            } else if (ok) {
-                const std::string signature = type->name + "." + method->name + " takes " + MethodParamName(method->param);
-                const std::string found = argument ? DescribeJson(*argument) : std::string("no argument");
-                switch (method->param) {
-                case MethodParam::None:
-                    if (argument != nullptr) {
-                        context.Error(argumentPath, signature + ", found " + found);
-                        ok = false;
-                    }
-                    break;
-                case MethodParam::Int:
-                    if (written == MethodParam::Int && argument->get<long long>() >= std::numeric_limits<int>::min() &&
-                        argument->get<long long>() <= std::numeric_limits<int>::max()) {
-                        bound = static_cast<int>(argument->get<long long>());
-                    } else {
-                        context.Error(argument ? argumentPath : callPath,
-                                      signature + (written == MethodParam::Int ? " (out of range)" : "") + ", found " + found);
-                        ok = false;
-                    }
-                    break;
-                case MethodParam::Float:
-                    if (written == MethodParam::Int || written == MethodParam::Float) {
-                        float f = 0.f;
-                        if (content_detail::ReadFloat(*argument, f, argumentPath, context))
-                            bound = f;
-                        else
-                            ok = false;
-                    } else {
-                        context.Error(argument ? argumentPath : callPath, signature + ", found " + found);
-                        ok = false;
-                    }
-                    break;
-                case MethodParam::String:
-                    if (written == MethodParam::String)
-                        bound = argument->get<std::string>();
-                    else {
-                        context.Error(argument ? argumentPath : callPath, signature + ", found " + found);
-                        ok = false;
-                    }
-                    break;
-                case MethodParam::Bool:
-                    if (written == MethodParam::Bool)
-                        bound = argument->get<bool>();
-                    else {
-                        context.Error(argument ? argumentPath : callPath, signature + ", found " + found);
-                        ok = false;
-                    }
-                    break;
-                case MethodParam::Object:
-                case MethodParam::Component:
-                    if (written == MethodParam::Object)
-                        bound = Ref<GameObject>();
-                    else {
-                        context.Error(argument ? argumentPath : callPath, signature + " ({\"object\": PATH}), found " + found);
-                        ok = false;
-                    }
-                    break;
-                }
-            }
-        }
-        if (!ok) continue;
+        if (!ReadCall(value[i], JsonPointerIndex(path, i), context, written)) continue;
+        if (!BindArgument(written, context, bound)) continue;
         EventCall call;
-        call.targetPath = fields[0];
-        call.component = fields[1];
-        call.method = fields[2];
+        call.targetPath = written.target;
+        call.component = written.component;
+        call.method = written.method;
         call.argument = std::move(bound);
         calls.push_back(std::move(call));
-        Pending p;
-        p.targetPath = JsonPointerKey(callPath, "target");
-        p.type = type;
-        p.method = method;
-        p.argumentObject = argumentObject;
-        p.argumentPath = JsonPointerKey(argumentPath, "object");
-        pending.push_back(std::move(p));
+        kept.push_back(std::move(written));
     }
-
     out.calls_ = std::move(calls);
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        EventCall* call = &out.calls_[i];
-        PendingReference target;
-        target.jsonPath = pending[i].targetPath;
-        target.objectPath = call->targetPath;
-        target.text = call->targetPath;
-        target.componentType = pending[i].type->name;
-        target.wanted = pending[i].type->type;
-        target.assign = [call](GameObject& go, Component*) { call->target = Ref<GameObject>(&go); };
-        context.references().push_back(std::move(target));
-        if (!pending[i].argumentObject.empty() || pending[i].method->param == MethodParam::Object ||
-            pending[i].method->param == MethodParam::Component) {
-            PendingReference arg;
-            arg.jsonPath = pending[i].argumentPath;
-            arg.objectPath = pending[i].argumentObject;
-            arg.text = pending[i].argumentObject;
-            if (pending[i].method->param == MethodParam::Component) {
-                arg.wanted = pending[i].method->componentParam;
-                arg.accepts = pending[i].method->acceptsParam;
-            }
-            arg.assign = [call](GameObject& go, Component*) { call->argument = Ref<GameObject>(&go); };
-            context.references().push_back(std::move(arg));
-        }
-    }
+    QueueReferences(out.calls_, kept, context);
 }
 
 } // namespace engine

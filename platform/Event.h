@@ -15,7 +15,7 @@
 // Invoke never throws: a call whose target is gone, whose component or method is missing, or whose
 // method throws is logged as an error naming the object and method, and the next call runs.
 
-#include "platform/ContentReader.h"
+#include "platform/ContentFwd.h"
 #include "platform/Ref.h"
 
 #include <functional>
@@ -59,6 +59,7 @@ class Event {
     std::vector<std::function<void()>> listeners_;
 };
 
+/// Content reading of an Event field; defined in platform/Event.cpp.
 template <> struct ContentField<Event> {
     static void Read(const ContentJson& value, Event& out, const std::string& path, ContentReadContext& context);
 };

@@ -1,12 +1,15 @@
 #pragma once
-// The main scene's text-language holder; so far only the language list the save record stores.
+// The main scene's text-language holder: the one list of display languages, which the save record
+// stores and every text record (StringT) reads by. The language state lives in
+// story/LocalisationHelperState.h.
 
 #include "platform/Component.h"
 #include "platform/Reflect.h"
 
 class LocalisationHelper : public engine::Behaviour {
   public:
-    /// Display languages, by their stored number.
+    /// Display languages, by their stored number. CUSTOM is the player's custom translation, which
+    /// only text records read; the language pick never offers it.
     enum class Language : int {
         EN = 0,
         SP = 1,
@@ -21,6 +24,7 @@ class LocalisationHelper : public engine::Behaviour {
         KOR = 10,
         THAI = 11,
         MY = 12,
+        CUSTOM = 13,
     };
 };
 
@@ -31,4 +35,4 @@ NIBU_REFLECT_ENUM(LocalisationHelper::Language, "LocalisationHelper+Language", {
                   {"CNTaiwan", LocalisationHelper::Language::CNTaiwan}, {"JPN", LocalisationHelper::Language::JPN},
                   {"GER", LocalisationHelper::Language::GER}, {"ITA", LocalisationHelper::Language::ITA},
                   {"KOR", LocalisationHelper::Language::KOR}, {"THAI", LocalisationHelper::Language::THAI},
-                  {"MY", LocalisationHelper::Language::MY});
+                  {"MY", LocalisationHelper::Language::MY}, {"CUSTOM", LocalisationHelper::Language::CUSTOM});

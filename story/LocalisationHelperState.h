@@ -1,7 +1,6 @@
 #pragma once
-// The localisation helper's process-wide language state and its UI-string refresh, beside the
-// helper component until it carries them itself.
-// Least body: the statics and a counted SetUIStrings; text and languages replace it.
+// The localisation helper's process-wide language state and its UI-string refresh, kept beside the
+// helper component. SetUIStrings counts its calls and applies no text.
 
 #include "story/LocalisationHelper.h"
 

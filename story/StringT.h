@@ -1,31 +1,16 @@
 #pragma once
 // One player-visible text of the game data: an id and one string per language. This edition reads
-// the Simplified Chinese string (the record's own language stays EN, which maps there). So far the
-// record and its reading rule only; the custom translation and the language setters come with the
-// localisation files.
+// the Simplified Chinese string (the record's own language stays EN, which maps there). The record
+// and its reading rule; no custom translation is loaded and nothing sets the language.
 
 #include "platform/Reflect.h"
+#include "story/LocalisationHelper.h"
 
 #include <string>
 
 class StringT {
   public:
-    enum class Language : int {
-        EN = 0,
-        SP = 1,
-        FR = 2,
-        ptBR = 3,
-        RU = 4,
-        CNSimplified = 5,
-        CNTaiwan = 6,
-        JPN = 7,
-        GER = 8,
-        ITA = 9,
-        KOR = 10,
-        THAI = 11,
-        MY = 12,
-        CUSTOM = 13, ///< the player's custom translation
-    };
+    using Language = LocalisationHelper::Language;
 
     static constexpr engine::RecordInfo kRecord{"StringT"};
 
@@ -51,7 +36,7 @@ class StringT {
     /// The text to show: the string of `language`; EN, values outside the enum and empty strings
     /// give the Simplified Chinese text.
     std::string Get() const;
-    /// The custom translation's text of this record; "" while none is loaded (none is, so far).
+    /// The custom translation's text of this record; "" as none is loaded.
     std::string GetCustomString() const { return {}; }
 
     template <class V> void Reflect(V& v) {
@@ -73,10 +58,3 @@ class StringT {
         v.Field("MY", MY);
     }
 };
-
-NIBU_REFLECT_ENUM(StringT::Language, "StringT+Language", {"EN", StringT::Language::EN}, {"SP", StringT::Language::SP},
-                  {"FR", StringT::Language::FR}, {"ptBR", StringT::Language::ptBR}, {"RU", StringT::Language::RU},
-                  {"CNSimplified", StringT::Language::CNSimplified}, {"CNTaiwan", StringT::Language::CNTaiwan},
-                  {"JPN", StringT::Language::JPN}, {"GER", StringT::Language::GER}, {"ITA", StringT::Language::ITA},
-                  {"KOR", StringT::Language::KOR}, {"THAI", StringT::Language::THAI}, {"MY", StringT::Language::MY},
-                  {"CUSTOM", StringT::Language::CUSTOM});

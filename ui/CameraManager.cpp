@@ -1,5 +1,6 @@
 #include "ui/CameraManager.h"
 
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"

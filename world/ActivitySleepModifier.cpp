@@ -1,5 +1,6 @@
 #include "world/ActivitySleepModifier.h"
 
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/ComponentRegistry.h"
 

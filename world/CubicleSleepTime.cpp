@@ -4,6 +4,7 @@
 #include "world/CubicleSleepTime.h"
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Guid.h"

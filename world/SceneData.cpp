@@ -4,6 +4,7 @@
 #include "world/SceneData.h"
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "economy/FertiliserSystem.h"
 #include "economy/UseItem.h"

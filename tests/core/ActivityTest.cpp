@@ -4,6 +4,7 @@
 // and the sample main scene's table evaluated through the host's `call`.
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "host/Host.h"
 #include "platform/Clock.h"

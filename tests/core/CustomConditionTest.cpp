@@ -4,6 +4,7 @@
 #include "FriendshipFixture.h"
 #include "core/CustomDialogueCondition.h"
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"

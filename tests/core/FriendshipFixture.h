@@ -6,6 +6,7 @@
 // inactive object so its creation steps do not run.
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/GameObject.h"
 #include "support/GameFixture.h"

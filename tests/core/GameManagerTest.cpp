@@ -4,6 +4,7 @@
 // saves and loads it again.
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/Resources.h"
 #include "economy/CarrotFarm.h"

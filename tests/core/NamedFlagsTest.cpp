@@ -1,6 +1,7 @@
 // The named flags of the save record: stamping with the game clock, exact (case-sensitive) names,
 // the first entry of a name, the array test, and which operations make the absent list.
 
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"

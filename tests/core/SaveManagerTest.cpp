@@ -7,6 +7,7 @@
 
 #include "core/GameArchive.h"
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"

@@ -6,6 +6,7 @@
 
 #include "core/GameManager.h"
 #include "host/RecordDump.h"
+#include "core/GameManagerSave.h"
 #include "platform/DateTime.h"
 #include "platform/Reflect.h"
 

@@ -3,6 +3,7 @@
 // seeds of the fuzz targets save_file and json_copy.
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "platform/Json.h"
 #include "platform/Nrbf.h"
 #include "tests/core/SaveRecordDump.h"

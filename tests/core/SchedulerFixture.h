@@ -7,6 +7,7 @@
 // test's own); the item catalogue comes from the sample content.
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"

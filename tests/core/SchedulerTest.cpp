@@ -467,6 +467,42 @@ TEST_F(SchedulerTest, AStoredActivityOutsideTheTableIsOverAndGivesWayToADraw) {
     }
 }
 
+TEST_F(SchedulerTest, AStoredLocationOutsideTheEnumCountsAsHomeInTheChecks) {
+    // Over, with the stay run out: the travel step would look for the leave routine of the location.
+    GameManager& g = Build([](GameManager& built) {
+        MakeDrawable(built.activities[7]);
+        built.activities[5]._activitiesTime = 30;
+    });
+    for (const int stored : {6, 99, -1}) {
+        SCOPED_TRACE(stored);
+        SaveManager::save.location = static_cast<GameManager::Location>(stored);
+        g.SetTravelTime(0);
+        Current(5, 60);
+        engine::LogCapture log;
+        EXPECT_NO_THROW(g.RunChecks());
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The save's location " + std::to_string(stored) +
+                                                              " is not a GameManager.Location; it counts as MushroomVillage"));
+        EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Leave parameters don't exist!"));
+        EXPECT_EQ(SaveManager::save.location, GameManager::Location::MushroomVillage) << "the next save stores home";
+        EXPECT_EQ(SaveManager::save.currentActivity, 7) << "drawn at home";
+    }
+}
+
+TEST_F(SchedulerTest, AStoredLocationOutsideTheEnumIsNamedAtEveryStart) {
+    Build();
+    SaveManager::save.tutorialProgress = 5; // the tutorial writes nothing to storage
+    SaveManager::save.location = static_cast<GameManager::Location>(9);
+    SaveManager::SaveGame(false);
+    ASSERT_TRUE(SaveManager::BinarySaveExists());
+
+    engine::LogCapture log;
+    Rebuild();
+    EXPECT_FALSE(log.Contains("NewSave")) << "the stored record was loaded";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "The save's location 9 is not a GameManager.Location; it counts as MushroomVillage"));
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Leave parameters don't exist!"));
+}
+
 TEST_F(SchedulerTest, DrawTakesOnlyRollableEligibleEntriesAndLeavesTheGlobalGeneratorAlone) {
     GameManager& g = Build([](GameManager& built) {
         for (int n : {3, 4, 9}) {

@@ -2,6 +2,7 @@
 // the checks, on a game manager that is only a table (never attached, so no Awake).
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"

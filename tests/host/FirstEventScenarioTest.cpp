@@ -11,6 +11,7 @@
 // recorder notes each roll that reaches the modifiers, with the generator's state at that moment.
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "host/Host.h"
 #include "host/SaveShow.h"

@@ -3,6 +3,7 @@
 // root and stored, then loaded back), and `nibu save show` on files the game wrote and on files
 // that are no save.
 
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "host/Host.h"
 #include "host/SaveShow.h"

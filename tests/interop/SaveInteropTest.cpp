@@ -4,6 +4,7 @@
 // tests/core/SaveRecordDump.h, which the peer prints in the same form. One mono process per record.
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "platform/Nrbf.h"
 #include "support/Peer.h"
 #include "support/TextLines.h"

@@ -1,5 +1,11 @@
 #include "platform/Event.h"
 
+// Event fields sit in most component headers: Event.h leaves the JSON library to the sources that
+// read content, so every includer does not compile it.
+#ifdef INCLUDE_NLOHMANN_JSON_HPP_
+#error "platform/Event.h includes nlohmann/json.hpp"
+#endif
+
 #include "platform/ComponentRegistry.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"

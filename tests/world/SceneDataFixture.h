@@ -5,6 +5,7 @@
 // 14:37 on 5 March 2026 (tests/support/GameFixture.h sets it, with a data folder of the test's own).
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"

@@ -3,6 +3,7 @@
 // buckets, the toggle's weighted pick, and leaving the owner's list on destruction.
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"

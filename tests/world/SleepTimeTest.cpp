@@ -4,6 +4,7 @@
 // objects shown in place of others).
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/Clock.h"
 #include "platform/Content.h"

@@ -1,0 +1,25 @@
+# Every header compiles on its own: one generated source per header, including only that header,
+# built into an object library. A header that leans on what its includers happened to include
+# before it fails here.
+function(nibu_header_check target)
+  set(sources)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/${dir}/*.h")
+    foreach(header IN LISTS headers)
+      string(MAKE_C_IDENTIFIER "${header}" stem)
+      set(source "${CMAKE_BINARY_DIR}/header_check/${stem}.cpp")
+      set(text "#include \"${header}\"\n")
+      set(old "")
+      if(EXISTS "${source}")
+        file(READ "${source}" old)
+      endif()
+      # Rewritten only when it changes, so a new configure does not rebuild every check.
+      if(NOT old STREQUAL text)
+        file(WRITE "${source}" "${text}")
+      endif()
+      list(APPEND sources "${source}")
+    endforeach()
+  endforeach()
+  add_library(${target} OBJECT ${sources})
+  target_link_libraries(${target} PRIVATE nibu_platform nibu_warnings)
+endfunction()
