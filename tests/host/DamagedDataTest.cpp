@@ -9,6 +9,7 @@
 // exit 2 with an error naming the file (and the JSON pointer where there is one).
 
 #include "core/GameManager.h"
+#include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "host/Host.h"
 #include "platform/Engine.h"
