@@ -18,6 +18,7 @@
 #include "platform/Nrbf.h"
 #include "platform/Prefs.h"
 #include "platform/SceneManager.h"
+#include "support/GameFixture.h"
 #include "tests/core/SaveRecordDump.h"
 
 #include <cerrno>
@@ -50,12 +51,6 @@ constexpr const char* kStamp = "20261227-083000"; // kNow in the names of moved-
 constexpr double kFloatMirrorMinutes = 2.8;       // a float OA date resolves 1/256 day
 constexpr double kDoubleMirrorMs = 1.0;
 
-std::string Slurp(const fs::path& path) {
-    std::string out;
-    engine::AtomicFile::ReadAll(path.string(), out);
-    return out;
-}
-
 /// A record that saves when not forced (past the tutorial), told apart by its carrots.
 Save Record(int carrots, int diaryEntries = -1) {
     Save s;
@@ -73,23 +68,10 @@ std::string JsonOf(const Save& s) {
     return engine::json::ToJsonText(s);
 }
 
-class SaveManagerTest : public ::testing::Test {
+class SaveManagerTest : public gametest::GameFixture {
   public:
-    void SetUp() override {
-        engine::Engine::Reset();
-        engine::Clock::SetManual(kNow);
-        char pattern[] = "/tmp/nibu-save-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        UseFolder(root_);
-    }
-    void TearDown() override {
-        engine::Engine::Reset();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-        engine::Device::SetPersistentDataPath({});
-        engine::Clock::ResetForTests();
-    }
+    SaveManagerTest() : GameFixture({.clock = kNow}) {}
+    void SetUp() override { UseFolder(DataDir()); }
 
     /// A fresh data folder (the persistence tests' tables take one per case).
     void UseFolder(const fs::path& dir) {
@@ -105,7 +87,7 @@ class SaveManagerTest : public ::testing::Test {
     std::optional<Save> FileRecord() const {
         Save s;
         std::string error;
-        if (!fs::exists(FilePath()) || !engine::nrbf::Read(Slurp(FilePath()), s, &error)) return std::nullopt;
+        if (!fs::exists(FilePath()) || !engine::nrbf::Read(gametest::ReadBytes(FilePath()), s, &error)) return std::nullopt;
         return s;
     }
     /// Files of the data folder other than the preference store and the save file.
@@ -121,7 +103,7 @@ class SaveManagerTest : public ::testing::Test {
     GameArchive& MakeArchive() { return *engine::GameObject::Create("GameArchive").AddComponent<GameArchive>(); }
 
     engine::LogCapture log_;
-    fs::path root_;
+    const fs::path root_ = DataDir();
     fs::path dir_;
 };
 
@@ -202,7 +184,7 @@ TEST_F(SaveManagerTest, RewriteDecisionForTheJsonCopy) {
                 log.Contains(LogLevel::Error, "JSON copy (preference \"save\" in " + (dir_ / "prefs.json").string() + ")"));
             const std::string aside = std::string("save-pref.unreadable-") + kStamp + ".json";
             EXPECT_EQ(OtherFiles(), std::vector<std::string>{aside});
-            EXPECT_EQ(Slurp(dir_ / aside), garbage);
+            EXPECT_EQ(gametest::ReadBytes(dir_ / aside), garbage);
         } else {
             EXPECT_EQ(log.Count(LogLevel::Error), 0u);
             EXPECT_TRUE(OtherFiles().empty());
@@ -388,7 +370,7 @@ TEST_F(SaveManagerTest, LoadFallsBackInOrderAndDestroysNothing) {
         engine::Engine::Reset();
         UseFolder(root_ / std::to_string(n++));
         c.setup(*this);
-        const std::string fileBefore = fs::exists(FilePath()) ? Slurp(FilePath()) : std::string();
+        const std::string fileBefore = fs::exists(FilePath()) ? gametest::ReadBytes(FilePath()) : std::string();
         const std::string copyBefore = Prefs::GetString("save");
         engine::LogCapture log;
 
@@ -409,10 +391,10 @@ TEST_F(SaveManagerTest, LoadFallsBackInOrderAndDestroysNothing) {
         // What was moved aside is what was there, byte for byte, and it is gone from its place.
         for (const std::string& name : c.aside) {
             if (name == fileAside) {
-                EXPECT_EQ(Slurp(dir_ / name), fileBefore);
+                EXPECT_EQ(gametest::ReadBytes(dir_ / name), fileBefore);
                 EXPECT_FALSE(fs::exists(FilePath()));
             } else {
-                EXPECT_EQ(Slurp(dir_ / name), copyBefore);
+                EXPECT_EQ(gametest::ReadBytes(dir_ / name), copyBefore);
                 EXPECT_FALSE(Prefs::HasKey("save"));
             }
         }
@@ -651,7 +633,7 @@ TEST_F(SaveManagerTest, AKilledWriterNeverLeavesASaveThatFailsToLoad) {
 
         std::string error;
         Save file;
-        ASSERT_TRUE(engine::nrbf::Read(Slurp(FilePath()), file, &error)) << error;
+        ASSERT_TRUE(engine::nrbf::Read(gametest::ReadBytes(FilePath()), file, &error)) << error;
         ASSERT_GE(file.carrots, last);
         ASSERT_EQ(file.deaths, 3 * file.carrots);
         Prefs::Reload();

@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Nrbf.h"
 #include "platform/Prefs.h"
+#include "support/GameFixture.h"
 
 #include <chrono>
 #include <csignal>
@@ -78,13 +79,6 @@ struct Result {
     }
 };
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 /// Runs `body` in a child process and waits for it at most kTimeLimit. The child writes what the
 /// host printed, the warnings and errors logged, and its status into `dir`.
 Result RunBounded(const fs::path& dir, const std::function<int(std::ostream&)>& body) {
@@ -128,13 +122,13 @@ Result RunBounded(const fs::path& dir, const std::function<int(std::ostream&)>& 
             text.replace(at, root.size(), "$ROOT");
         return text;
     };
-    r.out = shorten(ReadText(outFile));
-    std::istringstream problems(shorten(ReadText(logFile)));
+    r.out = shorten(gametest::ReadBytes(outFile));
+    std::istringstream problems(shorten(gametest::ReadBytes(logFile)));
     for (std::string line; std::getline(problems, line);)
         r.problems.push_back(line);
     if (!r.hung && fs::exists(statusFile)) {
         r.finished = true;
-        r.status = std::stoi(ReadText(statusFile));
+        r.status = std::stoi(gametest::ReadBytes(statusFile));
     }
     return r;
 }
@@ -186,7 +180,7 @@ std::string Fingerprint(const fs::path& file) {
     if (fs::is_fifo(file, ec)) return "a FIFO";
     if (!fs::exists(file, ec)) return "nothing";
     const auto size = fs::file_size(file, ec);
-    return size > (1u << 20) ? "a file of " + std::to_string(size) + " bytes" : ReadText(file);
+    return size > (1u << 20) ? "a file of " + std::to_string(size) + " bytes" : gametest::ReadBytes(file);
 }
 
 /// Files in `dir` whose name starts with `prefix`.
@@ -200,13 +194,9 @@ std::vector<std::string> FilesStartingWith(const fs::path& dir, std::string_view
     return names;
 }
 
-class DamagedData : public ::testing::Test {
+class DamagedData : public gametest::GameFixture {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("nibu-damaged-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(data());
         options_.mode = host::Mode::Run;
         options_.contentDir = NIBU_CONTENT_DIR;
         options_.scene = "NibuTrails";
@@ -214,14 +204,8 @@ class DamagedData : public ::testing::Test {
         options_.clock = "2026-12-27T08:30:00";
         options_.seed = 7;
     }
-    void TearDown() override {
-        engine::Engine::Reset();
-        std::error_code ec;
-        fs::remove_all(root_, ec); // a FIFO is unlinked like any file
-    }
-
-    fs::path data() const { return root_ / "data"; }
-    fs::path content() const { return root_ / "content"; }
+    fs::path data() const { return DataDir(); }
+    fs::path content() const { return ContentDir(); }
 
     /// Starts the game on the data folder and runs `script` on it, bounded.
     Result Start(const std::string& script) {
@@ -246,7 +230,7 @@ class DamagedData : public ::testing::Test {
         fs::copy(NIBU_CONTENT_DIR, content(), fs::copy_options::recursive);
     }
 
-    fs::path root_;
+    const fs::path root_ = TempDir();
     host::Options options_;
 };
 
@@ -291,7 +275,9 @@ const PlayerDataCase kPlayerDataCases[] = {
      },
      kPrefs, "prefs.json.corrupt-", kNewGameCarrots},
     {"prefs.json followed by NUL and junk",
-     [](const fs::path& d) { WriteFile(d / kPrefs, ReadText(fs::path(NIBU_TEST_DATA_DIR) / "damaged" / "prefs-nul-junk.json")); },
+     [](const fs::path& d) {
+         WriteFile(d / kPrefs, gametest::ReadBytes(fs::path(NIBU_TEST_DATA_DIR) / "damaged" / "prefs-nul-junk.json"));
+     },
      kPrefs, "prefs.json.corrupt-", kNewGameCarrots},
     {"prefs.json followed by 200 MB of zeros",
      [](const fs::path& d) {
@@ -341,7 +327,7 @@ TEST_F(DamagedData, EachDamagedFileIsKeptAsideAndTheGameGoesOn) {
         // Kept aside, and gone from where the game reads it.
         EXPECT_FALSE(FilesStartingWith(data(), c.aside).empty()) << c.aside << "*\n" << r.Describe();
         if (c.aside == std::string_view("save-pref.unreadable-")) {
-            const std::string store = fs::exists(damaged) ? ReadText(damaged) : std::string();
+            const std::string store = fs::exists(damaged) ? gametest::ReadBytes(damaged) : std::string();
             std::string error;
             const auto values = engine::Prefs::Decode(store, error);
             EXPECT_TRUE(store.empty() || (values && !values->contains(SaveManager::kPrefKey))) << store;
@@ -405,7 +391,7 @@ TEST_F(DamagedData, ALocationOutsideTheEnumIsReadAsHome) {
 
     GameManager::Save saved;
     std::string error;
-    ASSERT_TRUE(engine::nrbf::Read(ReadText(data() / kSave), saved, &error)) << error;
+    ASSERT_TRUE(engine::nrbf::Read(gametest::ReadBytes(data() / kSave), saved, &error)) << error;
     EXPECT_EQ(saved.location, GameManager::Location::MushroomVillage);
 }
 
@@ -420,7 +406,7 @@ struct ContentCase {
 
 /// Replaces the first `from` in a content file by `to`.
 void Edit(const fs::path& file, std::string_view from, std::string_view to) {
-    std::string text = ReadText(file);
+    std::string text = gametest::ReadBytes(file);
     const std::size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from << " in " << file;
     text.replace(at, from.size(), to);
@@ -429,7 +415,7 @@ void Edit(const fs::path& file, std::string_view from, std::string_view to) {
 
 /// Empties the JSON array that starts with `key` in a content file.
 void EmptyArray(const fs::path& file, std::string_view key) {
-    std::string text = ReadText(file);
+    std::string text = gametest::ReadBytes(file);
     const std::size_t at = text.find(key);
     ASSERT_NE(at, std::string::npos) << key << " in " << file;
     std::size_t i = text.find('[', at);
@@ -490,7 +476,7 @@ const ContentCase kContentCases[] = {
     {"the resources folder missing", [](const fs::path& c) { fs::remove_all(c / "resources"); }, {"resources"}, false},
     {"an empty scene list",
      [](const fs::path& c) {
-         std::string text = ReadText(c / "project.json");
+         std::string text = gametest::ReadBytes(c / "project.json");
          const std::size_t from = text.find(R"("scenes": [)");
          const std::size_t to = text.find(']', from);
          text.replace(from, to - from + 1, R"("scenes": [])");

@@ -7,6 +7,7 @@
 #include "platform/Project.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "support/GameFixture.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -126,11 +127,8 @@ std::string Describe(const std::vector<ContentError>& errors) {
     return text;
 }
 
-class ContentTest : public ::testing::Test {
+class ContentTest : public gametest::GameFixture {
   protected:
-    void SetUp() override { engine::Engine::Reset(); }
-    void TearDown() override { engine::Engine::Reset(); }
-
     ContentProbe* Build(const ContentJson& doc, std::vector<ContentError>& errors) {
         if (!engine::ContentLoader::BuildScene(doc, "inline.json", errors, nullptr)) return nullptr;
         engine::GameObject* go = engine::GameObject::Find("P");

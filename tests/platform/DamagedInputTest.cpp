@@ -10,6 +10,7 @@
 #include "platform/Project.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "support/GameFixture.h"
 
 #include <cerrno>
 #include <cstring>
@@ -53,22 +54,19 @@ std::string Repeat(const std::string& part, int times) {
 }
 
 // A content folder of one scene, "Main", in a fresh temporary folder.
-class DamagedContentTest : public ::testing::Test {
+class DamagedContentTest : public gametest::GameFixture {
   protected:
-    void SetUp() override {
-        engine::Engine::Reset();
-        char pattern[] = "/tmp/nibu-damaged-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+    void SetUp() override { FreshContent(); }
+
+    /// The engine reset and the content folder back to the one scene.
+    void FreshContent() {
+        Restore();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
         fs::create_directories(dir_ / "scenes");
         fs::create_directories(dir_ / "resources");
         Write("project.json", R"({"scenes": ["Main"], "tags": [], "layers": {"0": "Default"}, "settings": {}})");
         Write("scenes/Main.json", R"({"objects": [{"name": "World"}]})");
-    }
-    void TearDown() override {
-        engine::Engine::Reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     void Write(const std::string& name, const std::string& text) {
@@ -91,7 +89,7 @@ class DamagedContentTest : public ::testing::Test {
         return error.empty() ? "(failed without an error)" : error;
     }
 
-    fs::path dir_;
+    const fs::path dir_ = ContentDir();
 };
 
 TEST_F(DamagedContentTest, NamedPipesInPlaceOfContentFilesAreRefusedNotWaitedOn) {
@@ -149,8 +147,7 @@ TEST_F(DamagedContentTest, NestingBeyondTheBoundsIsAnErrorWithItsPointer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown(); // a fresh folder per case
-        SetUp();
+        FreshContent(); // a fresh folder per case
         Write(c.file, c.text);
 
         const std::vector<ContentError> errors = engine::CheckContent(dir_);

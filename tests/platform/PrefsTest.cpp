@@ -2,8 +2,8 @@
 
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "support/GameFixture.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <csignal>
@@ -17,7 +17,6 @@
 #include <new>
 #include <random>
 #include <sched.h>
-#include <sstream>
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -33,44 +32,17 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::Prefs;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::uint32_t Bits(float f) {
     std::uint32_t b;
     std::memcpy(&b, &f, sizeof b);
     return b;
 }
 
-std::vector<std::string> Names(const fs::path& dir) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 // A fresh, empty data folder per test; the store is reloaded from it.
-class PrefsTest : public testing::Test {
+class PrefsTest : public gametest::GameFixture {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/nibu-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        Device::SetPersistentDataPath(dir_.string());
-        Prefs::Reload();
-    }
-    void TearDown() override {
-        Device::ResetAll();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     fs::path File() const { return dir_ / "prefs.json"; }
-    fs::path dir_;
+    const fs::path dir_ = DataDir();
 };
 
 TEST_F(PrefsTest, EveryTypeAndOddKeysSurviveSaveAndReload) {
@@ -251,7 +223,7 @@ TEST_F(PrefsTest, AnUnreadableStoreIsMovedAsideAndTheGameGoesOnEmpty) {
         SCOPED_TRACE(c.name);
         if (c.text.size() < 4096)
             std::ofstream(seeds / ("refused-" + std::to_string(seedIndex++) + ".json"), std::ios::binary) << c.text;
-        for (const std::string& name : Names(dir_))
+        for (const std::string& name : gametest::EntryNames(dir_))
             fs::remove_all(dir_ / name);
         std::ofstream(File(), std::ios::binary) << c.text;
         LogCapture log;
@@ -266,11 +238,11 @@ TEST_F(PrefsTest, AnUnreadableStoreIsMovedAsideAndTheGameGoesOnEmpty) {
         EXPECT_LT(message.size(), 600u) << "the message quotes the whole file";
 
         // The bad file is kept, byte for byte, under a name the message gives.
-        std::vector<std::string> names = Names(dir_);
+        std::vector<std::string> names = gametest::EntryNames(dir_);
         ASSERT_EQ(names.size(), 1u);
         EXPECT_EQ(names[0].rfind("prefs.json.corrupt-", 0), 0u) << names[0];
         EXPECT_NE(message.find(names[0]), std::string::npos) << message;
-        EXPECT_EQ(Slurp(dir_ / names[0]), c.text);
+        EXPECT_EQ(gametest::ReadBytes(dir_ / names[0]), c.text);
 
         // The game goes on: the next save writes a good store beside the kept one.
         Prefs::SetInt("lang", 3);
@@ -307,7 +279,7 @@ TEST_F(PrefsTest, AStoreThatIsNotARegularFileOrFarTooLargeIsMovedAsideUnread) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const std::string& name : Names(dir_))
+        for (const std::string& name : gametest::EntryNames(dir_))
             fs::remove_all(dir_ / name);
         c.make(File());
         LogCapture log;
@@ -318,7 +290,7 @@ TEST_F(PrefsTest, AStoreThatIsNotARegularFileOrFarTooLargeIsMovedAsideUnread) {
         const std::string message = log.Entries().at(0).text;
         EXPECT_NE(message.find(File().string()), std::string::npos) << message;
         EXPECT_NE(message.find(c.expected), std::string::npos) << message;
-        const std::vector<std::string> names = Names(dir_);
+        const std::vector<std::string> names = gametest::EntryNames(dir_);
         ASSERT_EQ(names.size(), 1u);
         EXPECT_EQ(names[0].rfind("prefs.json.corrupt-", 0), 0u) << names[0];
         EXPECT_NE(message.find(names[0]), std::string::npos) << message;
@@ -365,7 +337,7 @@ TEST_F(PrefsTest, TemporariesLeftByAKilledWriterAreRemovedOnLoad) {
     std::ofstream(dir_ / "prefs.json.tmp-4242-0") << "{\"version\": 1, \"val";
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("a"), 1);
-    EXPECT_EQ(Names(dir_), std::vector<std::string>{"prefs.json"});
+    EXPECT_EQ(gametest::EntryNames(dir_), std::vector<std::string>{"prefs.json"});
 }
 
 // ---- Crash safety --------------------------------------------------------------------------------
@@ -482,7 +454,8 @@ TEST_F(PrefsTest, KilledWritersNeverLeaveATornOrEmptyStore) {
     munmap(mem, sizeof(KillShared));
 
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
-    EXPECT_EQ(Names(killDir), std::vector<std::string>{"prefs.json"}) << "no corrupt store kept, no temporary left after a load";
+    EXPECT_EQ(gametest::EntryNames(killDir), std::vector<std::string>{"prefs.json"})
+        << "no corrupt store kept, no temporary left after a load";
     // The writer must actually have been caught at work, or the test proves nothing.
     EXPECT_GT(advanced, rounds / 4) << "the writer rarely got to write";
     RecordProperty("kills", rounds);

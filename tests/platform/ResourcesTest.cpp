@@ -5,10 +5,13 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "support/GameFixture.h"
 
-#include <fstream>
+#include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,27 +69,14 @@ std::string Describe(const std::vector<ContentError>& errors) {
     return text;
 }
 
-class ResourcesTest : public ::testing::Test {
+class ResourcesTest : public gametest::GameFixture {
   protected:
-    void SetUp() override { engine::Engine::Reset(); }
-    void TearDown() override {
-        engine::Engine::Reset();
-        if (!temp_.empty()) std::filesystem::remove_all(temp_);
-    }
-
     // A content folder of its own, for content with errors.
     std::filesystem::path TempContent(const std::vector<std::pair<std::string, std::string>>& files) {
-        temp_ = std::filesystem::temp_directory_path() / ("nibu-content-" + std::to_string(::getpid()) + "-" +
-                                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(temp_);
-        for (const auto& [path, text] : files) {
-            std::filesystem::create_directories((temp_ / path).parent_path());
-            std::ofstream(temp_ / path) << text;
-        }
-        return temp_;
+        for (const auto& [path, text] : files)
+            WriteContent(path, text);
+        return ContentDir();
     }
-
-    std::filesystem::path temp_;
 };
 
 TEST_F(ResourcesTest, InstantiatesATemplateAtAPositionUnderAParent) {
