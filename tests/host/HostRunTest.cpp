@@ -599,8 +599,10 @@ TEST(HostCommandLine, MainRunsHelpAndRefusesBadArguments) {
     EXPECT_EQ(options.dataDir, "/tmp/d");
 }
 
-TEST(HostCommandLine, SampleScriptsRunOverTheSampleContent) {
-    const fs::path data = fs::temp_directory_path() / ("nibu-host-sample-" + std::to_string(::getpid()));
+class HostSampleScripts : public gametest::GameFixture {};
+
+TEST_F(HostSampleScripts, RunOverTheSampleContent) {
+    const fs::path data = TempDir() / "data";
     struct Case {
         const char* script;
         int status;
@@ -618,8 +620,6 @@ TEST(HostCommandLine, SampleScriptsRunOverTheSampleContent) {
             << out.str() << err.str();
         EXPECT_NE(out.str().find(c.printed), std::string::npos) << out.str();
     }
-    engine::Engine::Reset();
-    fs::remove_all(data);
 }
 
 } // namespace
