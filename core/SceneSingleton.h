@@ -15,7 +15,7 @@
 // engine::InstanceSlot: a destroyed instance is looked up again, and every engine reset clears it.
 
 #include "platform/Component.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/ComponentLookup.h"
 #include "platform/GameObject.h"
 #include "platform/InstanceSlot.h"
 #include "platform/Log.h"

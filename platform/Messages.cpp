@@ -1,6 +1,6 @@
 #include "platform/Messages.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/ComponentLookup.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

@@ -1,6 +1,7 @@
 #include "platform/Physics2D.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/ContentReader.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

@@ -14,7 +14,7 @@
 // which the engine does not simulate: they are declared and never sent.
 
 #include "platform/Component.h"
-#include "platform/ContentReader.h"
+#include "platform/ContentFwd.h"
 #include "platform/Math.h"
 #include "platform/Reflect.h"
 
@@ -51,6 +51,7 @@ struct LayerMask {
     static constexpr int kAll = -1;
 };
 
+/// Content reading of a LayerMask field; defined in platform/Physics2D.cpp.
 template <> struct ContentField<LayerMask> {
     static void Read(const ContentJson& value, LayerMask& out, const std::string& path, ContentReadContext& context);
 };

@@ -1,7 +1,7 @@
 #include "platform/ReflectPath.h"
 
 #include "platform/Component.h"
-#include "platform/ComponentRegistry.h"
+#include "platform/ComponentLookup.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 

@@ -1,6 +1,7 @@
 #include "platform/Resources.h"
 
 #include "platform/Content.h"
+#include "platform/ContentReader.h"
 #include "platform/FileRead.h"
 #include "platform/GameObject.h"
 #include "platform/Json.h"

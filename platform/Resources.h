@@ -12,7 +12,8 @@
 // returns the first of type T in that order. A data asset with errors is skipped, its errors
 // logged. Parsed template documents are cached. Engine::Reset clears the caches and the folder.
 
-#include "platform/ContentReader.h"
+#include "platform/ContentError.h"
+#include "platform/ContentFwd.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
@@ -42,6 +43,7 @@ struct Template {
     bool operator==(const Template&) const = default;
 };
 
+/// Content reading of resource path and template fields; defined in platform/Resources.cpp.
 template <> struct ContentField<ResourcePath> {
     static void Read(const ContentJson& value, ResourcePath& out, const std::string& path, ContentReadContext& context);
 };

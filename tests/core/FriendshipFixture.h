@@ -12,7 +12,6 @@
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -33,11 +32,13 @@ class GameStateTest : public gametest::GameFixture {
     GameStateTest() : GameFixture({.clock = Midnight(), .content = gametest::Content::Own}) {}
 
     void SetUp() override {
-        nlohmann::json items = nlohmann::json::array();
-        for (int i = 0; i < kCatalogueSize; ++i)
-            items.push_back({{"name", {{"EN", ItemName(i)}}}, {"food", i == kFoodA || i == kFoodB}});
-        WriteContent("resources/Data/NibuItemData.json",
-                     nlohmann::json{{"type", "NibuItemData"}, {"fields", {{"items", items}}}}.dump());
+        // Written as text: the item names need no escaping, and the fixture's includers stay off the JSON library.
+        std::string items;
+        for (int i = 0; i < kCatalogueSize; ++i) {
+            if (i > 0) items += ',';
+            items += R"({"name":{"EN":")" + ItemName(i) + R"("},"food":)" + (i == kFoodA || i == kFoodB ? "true" : "false") + "}";
+        }
+        WriteContent("resources/Data/NibuItemData.json", R"({"type":"NibuItemData","fields":{"items":[)" + items + "]}}");
         Fresh();
     }
 
