@@ -139,6 +139,8 @@ struct ClassMeta {
     std::vector<std::uint8_t> sizes; ///< per member: a primitive's size in bytes, 0 for the other types
 };
 
+/// Trivially constructible, so the parser can grow the value table by thousands at a time
+/// without constructing each slot; `Value{}` is a null.
 struct Value {
     enum class Kind : std::uint8_t {
         Null,
@@ -147,11 +149,11 @@ struct Value {
         Object,
         Ref
     };
-    Kind kind = Kind::Null;
-    Prim prim = Prim::None;
-    RecordType record = RecordType::ObjectNull; ///< the record that carried it (a raw member: MemberPrimitiveTyped)
-    std::uint32_t offset = 0;
-    std::uint64_t bits = 0; ///< Primitive: the value's bytes; Object: object index; Ref: id; NullRun: count
+    Kind kind;
+    Prim prim;
+    RecordType record; ///< the record that carried it (a raw member: MemberPrimitiveTyped)
+    std::uint32_t offset;
+    std::uint64_t bits; ///< Primitive: the value's bytes; Object: object index; Ref: id; NullRun: count
 };
 
 struct Object {
@@ -202,6 +204,7 @@ class Graph {
     std::vector<std::uint32_t> idsPositive; ///< object id → object index, for ids 0..bound
     std::vector<std::uint32_t> idsNegative; ///< the same for negative ids (value types)
     std::vector<Value> scratch;             ///< elements of the arrays being parsed
+    std::vector<std::uint32_t> refs;        ///< the values holding a reference, resolved once the stream is in
 };
 
 /// The calling thread's reused graph for the length of one read (a fresh one inside a read).
