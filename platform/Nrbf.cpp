@@ -374,7 +374,8 @@ class Parser {
     }
 
     /// Room for n more values at the end of the table, which is grown in steps and cut to
-    /// length when the stream is in; their index. The slots are zeroed (nulls).
+    /// length when the stream is in; their index. The slots are left unset: the caller writes
+    /// every one.
     std::uint32_t GrowValues(std::size_t n) {
         const std::size_t at = valuesEnd_;
         valuesEnd_ += n;
@@ -615,22 +616,17 @@ class Parser {
                 continue;
             }
             if (inlineRecords && Left() >= 5 && in_[pos_] == static_cast<char>(RecordType::MemberReference)) {
-                Value& v = g_.values[first + i];
                 std::int32_t id;
                 std::memcpy(&id, in_.data() + pos_ + 1, 4);
-                v.kind = Value::Kind::Ref;
-                v.record = RecordType::MemberReference;
-                v.offset = static_cast<std::uint32_t>(pos_);
-                v.bits = static_cast<std::uint32_t>(id);
+                g_.values[first + i] = Value{Value::Kind::Ref, Prim::None, RecordType::MemberReference,
+                                             static_cast<std::uint32_t>(pos_), static_cast<std::uint32_t>(id)};
                 g_.refs.push_back(first + static_cast<std::uint32_t>(i));
                 pos_ += 5;
                 continue;
             }
             if (inlineRecords && Left() >= 1 && in_[pos_] == static_cast<char>(RecordType::ObjectNull)) {
-                Value& v = g_.values[first + i];
-                v.kind = Value::Kind::Null;
-                v.record = RecordType::ObjectNull;
-                v.offset = static_cast<std::uint32_t>(pos_);
+                g_.values[first + i] =
+                    Value{Value::Kind::Null, Prim::None, RecordType::ObjectNull, static_cast<std::uint32_t>(pos_), 0};
                 pos_ += 1;
                 continue;
             }
@@ -999,10 +995,10 @@ bool Binder::BindString(const Value& v, std::string& out) {
     const Object* o = ObjectOf(v);
     if (!o || o->kind != Object::Kind::String) return FailValue(v, "expected a string, found " + DescribeValue(v));
     if (!Spend(1 + o->text.size() / 16)) return FailValue(v, "more shared data than the input can hold");
-    if (out.empty())
-        out = std::string(o->text); // constructing is cheaper than assigning into an empty string
-    else
-        out.assign(o->text);
+    // Appending to a cleared string copies in place (into its own buffer when short); assign
+    // and construct-then-move both take longer ways round.
+    out.clear();
+    out.append(o->text);
     return true;
 }
 
