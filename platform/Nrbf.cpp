@@ -310,16 +310,18 @@ class Parser {
         g_.values.clear();
         g_.metas.clear();
         scratch_.clear();
+        g_.refs.clear();
         // About one object per 24 bytes and a value per 6 in a save; growing past is fine.
         g_.objects.reserve(in_.size() / 24 + 8);
-        g_.values.reserve(in_.size() / 6 + 8);
+        g_.values.resize(std::max(g_.values.capacity(), in_.size() / 6 + 8));
         if (!Header()) return false;
         for (;;) {
-            Value v;
+            Value v{};
             bool end = false;
             if (!Record(v, Context::TopLevel, 0, &end)) return false;
             if (end) break;
         }
+        g_.values.resize(valuesEnd_);
         if (pos_ != in_.size()) {
             start_ = pos_;
             return Fail(std::to_string(in_.size() - pos_) + " bytes after the MessageEnd record");
@@ -338,15 +340,11 @@ class Parser {
         g_.root = root;
         // Forward references: BinaryFormatter writes a class's objects after it, so ids resolve
         // only once the whole stream is in.
-        for (Value& v : g_.values) {
-            if (v.kind != Value::Kind::Ref) continue;
+        for (const std::uint32_t at : g_.refs) {
+            Value& v = g_.values[at];
             const std::uint32_t it = ids_.Find(static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits)));
-            if (it == IdTable::kNone) {
-                start_ = v.offset;
-                current_ = RecordType::MemberReference;
-                return Fail("reference to object id " + std::to_string(static_cast<std::int32_t>(v.bits)) +
-                            ", which no record defines");
-            }
+            if (it == IdTable::kNone) [[unlikely]]
+                return Dangling();
             v.kind = Value::Kind::Object;
             v.bits = it;
         }
@@ -354,9 +352,36 @@ class Parser {
     }
 
   private:
+    /// Reports the first dangling reference in value order (refs are listed in parse order).
+    [[gnu::noinline]] bool Dangling() {
+        const Value* first = nullptr;
+        for (const std::uint32_t at : g_.refs) {
+            const Value& v = g_.values[at];
+            if (v.kind == Value::Kind::Ref &&
+                ids_.Find(static_cast<std::int32_t>(static_cast<std::uint32_t>(v.bits))) == IdTable::kNone &&
+                (!first || &v < first))
+                first = &v;
+        }
+        start_ = first->offset;
+        current_ = RecordType::MemberReference;
+        return Fail("reference to object id " + std::to_string(static_cast<std::int32_t>(first->bits)) +
+                    ", which no record defines");
+    }
+
     bool Fail(const std::string& what) {
         if (error_) *error_ = "offset " + std::to_string(start_) + ", " + RecordTypeName(current_) + ": " + what;
         return false;
+    }
+
+    /// Room for n more values at the end of the table, which is grown in steps and cut to
+    /// length when the stream is in; their index. The slots are left unset: the caller writes
+    /// every one.
+    std::uint32_t GrowValues(std::size_t n) {
+        const std::size_t at = valuesEnd_;
+        valuesEnd_ += n;
+        if (valuesEnd_ > g_.values.size()) [[unlikely]]
+            g_.values.resize(std::max(valuesEnd_, 2 * g_.values.size()));
+        return static_cast<std::uint32_t>(at);
     }
 
     std::size_t Left() const { return in_.size() - pos_; }
@@ -444,7 +469,7 @@ class Parser {
         return true;
     }
 
-    bool AddObject(const Object& o, std::uint32_t& index) {
+    [[gnu::always_inline]] bool AddObject(const Object& o, std::uint32_t& index) {
         index = static_cast<std::uint32_t>(g_.objects.size());
         if (o.id == 0) [[unlikely]]
             return BadId(o.id);
@@ -519,7 +544,7 @@ class Parser {
         }
     }
 
-    bool Class(RecordType type, Value& out, int depth, bool inlined) {
+    [[gnu::always_inline]] bool Class(RecordType type, Value& out, int depth, bool inlined) {
         Object o;
         o.kind = Object::Kind::Class;
         o.record = type;
@@ -563,9 +588,8 @@ class Parser {
         }
         o.meta = metaIndex;
         const std::size_t members = g_.metas[metaIndex].types.size();
-        o.first = static_cast<std::uint32_t>(g_.values.size());
+        o.first = GrowValues(members);
         o.count = static_cast<std::uint32_t>(members);
-        g_.values.resize(g_.values.size() + members);
         std::uint32_t index;
         if (!AddObject(o, index)) return false;
         const RecordType own = type;
@@ -592,27 +616,24 @@ class Parser {
                 continue;
             }
             if (inlineRecords && Left() >= 5 && in_[pos_] == static_cast<char>(RecordType::MemberReference)) {
-                Value& v = g_.values[first + i];
                 std::int32_t id;
                 std::memcpy(&id, in_.data() + pos_ + 1, 4);
-                v.kind = Value::Kind::Ref;
-                v.record = RecordType::MemberReference;
-                v.offset = static_cast<std::uint32_t>(pos_);
-                v.bits = static_cast<std::uint32_t>(id);
+                g_.values[first + i] = Value{Value::Kind::Ref, Prim::None, RecordType::MemberReference,
+                                             static_cast<std::uint32_t>(pos_), static_cast<std::uint32_t>(id)};
+                g_.refs.push_back(first + static_cast<std::uint32_t>(i));
                 pos_ += 5;
                 continue;
             }
             if (inlineRecords && Left() >= 1 && in_[pos_] == static_cast<char>(RecordType::ObjectNull)) {
-                Value& v = g_.values[first + i];
-                v.kind = Value::Kind::Null;
-                v.record = RecordType::ObjectNull;
-                v.offset = static_cast<std::uint32_t>(pos_);
+                g_.values[first + i] =
+                    Value{Value::Kind::Null, Prim::None, RecordType::ObjectNull, static_cast<std::uint32_t>(pos_), 0};
                 pos_ += 1;
                 continue;
             }
-            Value v;
+            Value v{};
             if (!Record(v, Context::Member, depth + 1, nullptr)) return false;
             g_.values[first + i] = v;
+            if (v.kind == Value::Kind::Ref) g_.refs.push_back(first + static_cast<std::uint32_t>(i));
         }
         out.kind = Value::Kind::Object;
         out.bits = index;
@@ -638,8 +659,26 @@ class Parser {
         const RecordType own = current_;
         const std::size_t ownStart = start_;
         std::uint64_t filled = 0;
+        // References and nulls, most of a list's elements, are read here in line (as members are).
+        const bool inlineRecords = depth + 1 <= kMaxNesting;
         while (filled < static_cast<std::uint64_t>(length)) {
-            Value v;
+            if (inlineRecords && Left() >= 5 && in_[pos_] == static_cast<char>(RecordType::MemberReference)) {
+                std::int32_t id;
+                std::memcpy(&id, in_.data() + pos_ + 1, 4);
+                scratch_.push_back(Value{Value::Kind::Ref, Prim::None, RecordType::MemberReference,
+                                         static_cast<std::uint32_t>(pos_), static_cast<std::uint32_t>(id)});
+                pos_ += 5;
+                ++filled;
+                continue;
+            }
+            if (inlineRecords && Left() >= 1 && in_[pos_] == static_cast<char>(RecordType::ObjectNull)) {
+                scratch_.push_back(
+                    Value{Value::Kind::Null, Prim::None, RecordType::ObjectNull, static_cast<std::uint32_t>(pos_), 0});
+                pos_ += 1;
+                ++filled;
+                continue;
+            }
+            Value v{};
             if (!Record(v, Context::Element, depth + 1, nullptr)) return false;
             if (v.kind == Value::Kind::NullRun) {
                 if (v.bits == 0 || v.bits > static_cast<std::uint64_t>(length) - filled) {
@@ -654,10 +693,13 @@ class Parser {
         }
         current_ = own;
         start_ = ownStart;
-        o.first = static_cast<std::uint32_t>(g_.values.size());
         o.count = static_cast<std::uint32_t>(scratch_.size() - base);
-        g_.values.insert(g_.values.end(), scratch_.begin() + static_cast<std::ptrdiff_t>(base), scratch_.end());
+        o.first = GrowValues(o.count);
+        std::copy(scratch_.begin() + static_cast<std::ptrdiff_t>(base), scratch_.end(), g_.values.begin() + o.first);
         scratch_.resize(base);
+        for (std::uint32_t k = o.first; k < o.first + o.count; ++k) {
+            if (g_.values[k].kind == Value::Kind::Ref) g_.refs.push_back(k);
+        }
         return true;
     }
 
@@ -828,6 +870,7 @@ class Parser {
     std::int32_t rootId_ = 0;
     IdTable ids_;
     std::vector<Value>& scratch_;
+    std::size_t valuesEnd_ = 0; ///< values in use: g_.values is longer while parsing
     std::vector<std::int32_t> libraries_;
 };
 
@@ -865,9 +908,10 @@ GraphLease::GraphLease() {
 GraphLease::~GraphLease() {
     if (graph_ != &tCache.graph) return;
     const Graph& g = tCache.graph;
-    const std::size_t bytes =
-        g.objects.capacity() * sizeof(Object) + g.values.capacity() * sizeof(Value) + g.metas.capacity() * sizeof(ClassMeta) +
-        (g.idsPositive.capacity() + g.idsNegative.capacity()) * sizeof(std::uint32_t) + g.scratch.capacity() * sizeof(Value);
+    const std::size_t bytes = g.objects.capacity() * sizeof(Object) + g.values.capacity() * sizeof(Value) +
+                              g.metas.capacity() * sizeof(ClassMeta) +
+                              (g.idsPositive.capacity() + g.idsNegative.capacity() + g.refs.capacity()) * sizeof(std::uint32_t) +
+                              g.scratch.capacity() * sizeof(Value);
     if (bytes > kKeptGraphBytes) tCache.graph = Graph{};
     tCache.busy = false;
 }
@@ -951,10 +995,10 @@ bool Binder::BindString(const Value& v, std::string& out) {
     const Object* o = ObjectOf(v);
     if (!o || o->kind != Object::Kind::String) return FailValue(v, "expected a string, found " + DescribeValue(v));
     if (!Spend(1 + o->text.size() / 16)) return FailValue(v, "more shared data than the input can hold");
-    if (out.empty())
-        out = std::string(o->text); // constructing is cheaper than assigning into an empty string
-    else
-        out.assign(o->text);
+    // Appending to a cleared string copies in place (into its own buffer when short); assign
+    // and construct-then-move both take longer ways round.
+    out.clear();
+    out.append(o->text);
     return true;
 }
 

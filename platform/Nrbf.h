@@ -31,6 +31,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -139,6 +140,8 @@ struct ClassMeta {
     std::vector<std::uint8_t> sizes; ///< per member: a primitive's size in bytes, 0 for the other types
 };
 
+/// Trivially constructible, so the parser can grow the value table by thousands at a time
+/// without constructing each slot; `Value{}` is a null.
 struct Value {
     enum class Kind : std::uint8_t {
         Null,
@@ -147,11 +150,11 @@ struct Value {
         Object,
         Ref
     };
-    Kind kind = Kind::Null;
-    Prim prim = Prim::None;
-    RecordType record = RecordType::ObjectNull; ///< the record that carried it (a raw member: MemberPrimitiveTyped)
-    std::uint32_t offset = 0;
-    std::uint64_t bits = 0; ///< Primitive: the value's bytes; Object: object index; Ref: id; NullRun: count
+    Kind kind;
+    Prim prim;
+    RecordType record; ///< the record that carried it (a raw member: MemberPrimitiveTyped)
+    std::uint32_t offset;
+    std::uint64_t bits; ///< Primitive: the value's bytes; Object: object index; Ref: id; NullRun: count
 };
 
 struct Object {
@@ -176,6 +179,18 @@ struct Object {
     MemberType elem;          ///< arrays: the element type
 };
 
+/// An allocator whose vectors grow without setting the new elements (the parser writes each
+/// value slot once; zeroing the table first would double the work).
+template <class T> struct UnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UnsetAllocator<U>; };
+    UnsetAllocator() = default;
+    template <class U> UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A> void construct(U* p, A&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+};
+
 /// The class names a record type can hold, gathered once per record type.
 struct KnownTypes {
     std::vector<std::string> classes;      ///< record and enum type names
@@ -193,7 +208,7 @@ class Graph {
     bool Parse(std::string_view bytes, const KnownTypes& known, std::string* error);
 
     std::vector<Object> objects;
-    std::vector<Value> values;
+    std::vector<Value, UnsetAllocator<Value>> values;
     std::vector<ClassMeta> metas;
     std::uint32_t root = 0;
     std::size_t size = 0;
@@ -202,6 +217,7 @@ class Graph {
     std::vector<std::uint32_t> idsPositive; ///< object id → object index, for ids 0..bound
     std::vector<std::uint32_t> idsNegative; ///< the same for negative ids (value types)
     std::vector<Value> scratch;             ///< elements of the arrays being parsed
+    std::vector<std::uint32_t> refs;        ///< the values holding a reference, resolved once the stream is in
 };
 
 /// The calling thread's reused graph for the length of one read (a fresh one inside a read).
@@ -800,11 +816,14 @@ class Binder {
         const std::uint32_t* members;
         const std::uint8_t* fits;
         bool ok = true;
-        template <class F> void Field(std::string_view name, F& value, unsigned = 0) {
+        template <class F> [[gnu::always_inline]] void Field(std::string_view name, F& value, unsigned = 0) {
             const std::uint32_t m = *members++;
             const bool typeFits = *fits++ != 0;
             if (!ok || m == kMissing) return; // an older file without this field: keep the default
-            ok = b.BindValue(b.graph_.values[o.first + m], meta.types[m], value, typeFits);
+            if constexpr (kIsPrim<F>)
+                ok = b.BindPrimValue(b.graph_.values[o.first + m], meta.types[m], value, typeFits);
+            else
+                ok = b.BindValue(b.graph_.values[o.first + m], meta.types[m], value, typeFits);
             if (!ok) b.path_.push_back({name, -1}); // the path is gathered only while a failure unwinds
         }
     };
@@ -839,22 +858,25 @@ class Binder {
             static_assert(sizeof(F) == 0, "field type the save-file codec does not carry");
     }
 
+    template <class O> bool BindOptional(const Value& v, const MemberType& mt, O& out, bool fits) {
+        using U = typename O::value_type;
+        if (v.kind == Value::Kind::Null) {
+            if (!CheckReferenceType<U>(v, mt, fits)) return false;
+            out.reset();
+            return true;
+        }
+        U value{};
+        if (!BindValue(v, mt, value, fits)) return false;
+        out = std::move(value);
+        return true;
+    }
+
     /// `fits`: TypeFits<F>(mt) is known to hold, so the stored type needs no second look.
     template <class F> bool BindValue(const Value& v, const MemberType& mt, F& out, bool fits = false) {
         if constexpr (IsOptional<F>::value) {
-            using U = typename F::value_type;
-            if (v.kind == Value::Kind::Null) {
-                if (!CheckReferenceType<U>(v, mt, fits)) return false;
-                out.reset();
-                return true;
-            }
-            U value{};
-            if (!BindValue(v, mt, value, fits)) return false;
-            out = std::move(value);
-            return true;
+            return BindOptional(v, mt, out, fits);
         } else if constexpr (kIsPrim<F>) {
-            if (!fits && !TypeFits<F>(mt)) return TypeMismatch(v, mt, PrimName(PrimOf<F>::value));
-            return BindPrim(v, out);
+            return BindPrimValue(v, mt, out, fits);
         } else if constexpr (std::is_same_v<F, std::string>) {
             if (!fits && !TypeFits<F>(mt)) return TypeMismatch(v, mt, "String");
             return BindString(v, out);
@@ -922,7 +944,13 @@ class Binder {
         return TypeMismatch(v, mt, "an array of " + std::string(ElementTypeName<E>()));
     }
 
-    template <class F> bool BindPrim(const Value& v, F& out) {
+    /// A primitive member or element, in line: most of a save's values.
+    template <class F> [[gnu::always_inline]] bool BindPrimValue(const Value& v, const MemberType& mt, F& out, bool fits) {
+        if (!fits && !TypeFits<F>(mt)) return TypeMismatch(v, mt, PrimName(PrimOf<F>::value));
+        return BindPrim(v, out);
+    }
+
+    template <class F> [[gnu::always_inline]] bool BindPrim(const Value& v, F& out) {
         constexpr Prim want = PrimOf<F>::value;
         if (v.kind != Value::Kind::Primitive || v.prim != want)
             return FailValue(v, std::string("expected a ") + PrimName(want) + ", found " + DescribeValue(v));
