@@ -26,6 +26,78 @@ enum WaitKind {
 };
 // Frame times are float sums; a wait due "now" must not slip a frame on rounding.
 constexpr double kTimeEpsilon = 1e-5;
+
+// Sanitizer builds take every block from the heap, so a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define NIBU_ROUTINE_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NIBU_ROUTINE_POOL 0
+#endif
+#endif
+#ifndef NIBU_ROUTINE_POOL
+#define NIBU_ROUTINE_POOL 1
+#endif
+
+/// Free lists of routine frames and states by size class. Blocks are never handed back to the
+/// heap: the routines of one frame are the routines of the next, so the lists stay short. One pool
+/// per thread, so a thread of its own (a test's) never shares a list.
+class BlockPool {
+  public:
+    static constexpr std::size_t kGrain = 32;
+    static constexpr std::size_t kClasses = 64; // blocks up to 2 KiB; larger ones go to the heap
+
+    static void* Allocate(std::size_t size) {
+#if NIBU_ROUTINE_POOL
+        const std::size_t c = (size + kGrain - 1) / kGrain;
+        if (c < kClasses) {
+            Pool& pool = Local();
+            if (Block* b = pool.free[c]) {
+                pool.free[c] = b->next;
+                return b;
+            }
+            return ::operator new(c* kGrain);
+        }
+#endif
+        return ::operator new(size);
+    }
+    static void Free(void* p, std::size_t size) noexcept {
+        if (!p) return;
+#if NIBU_ROUTINE_POOL
+        const std::size_t c = (size + kGrain - 1) / kGrain;
+        if (c < kClasses) {
+            Pool& pool = Local();
+            Block* b = static_cast<Block*>(p);
+            b->next = pool.free[c];
+            pool.free[c] = b;
+            return;
+        }
+#endif
+        ::operator delete(p, size);
+    }
+
+  private:
+    struct Block {
+        Block* next;
+    };
+    struct Pool {
+        Block* free[kClasses] = {};
+    };
+    static Pool& Local() {
+        thread_local Pool pool;
+        return pool;
+    }
+};
+
+/// The allocator of the shared routine states (state and count in one pooled block).
+template <class T> struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U> PoolAllocator(const PoolAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(BlockPool::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { BlockPool::Free(p, n * sizeof(T)); }
+    template <class U> bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+};
 } // namespace
 
 struct RoutineState {
@@ -150,7 +222,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine) {
         Log::Error("Routine couldn't be started because the game object '" + host.name() + "' is inactive");
         return {}; // the routine's frame goes with `routine`
     }
-    auto sp = std::make_shared<RoutineState>();
+    auto sp = std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>());
     sp->handle = Take(routine);
     sp->hostId = host.id();
     sp->self = sp;
@@ -289,6 +361,14 @@ std::size_t RunningRoutineCount() {
 
 // ---------------------------------------------------------------------------------------------
 // RoutineHandle, awaitables
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return BlockPool::Allocate(size);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    BlockPool::Free(p, size);
+}
 
 bool RoutineHandle::IsRunning() const {
     const auto s = state_.lock();

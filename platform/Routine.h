@@ -110,6 +110,10 @@ class [[nodiscard]] Routine {
         RoutineState* state = nullptr;
         std::exception_ptr exception;
 
+        /// Frames come from the engine's routine pool: most routines live for one segment.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
+
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
