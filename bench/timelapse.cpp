@@ -37,7 +37,8 @@ constexpr long long kTicksPerMinute = 60LL * 10'000'000;
 constexpr int kMaxFramesPerCheck = 120;
 
 /// Counts what the host prints instead of keeping it: event lines by kind, and roll passes; and folds
-/// every event line with the check it came in into a 64-bit FNV-1a digest.
+/// every event line with the check it came in into a 64-bit FNV-1a digest. What the host writes
+/// gathers in the put area and is read a line at a time when the host flushes (after every line).
 class CountingBuf : public std::streambuf {
   public:
     long long activityChanges = 0;
@@ -47,52 +48,66 @@ class CountingBuf : public std::streambuf {
     long long check = -1; ///< the check running; -1 while the game starts
     std::uint64_t digest = 14695981039346656037ull;
 
+    CountingBuf() { setp(buffer_, buffer_ + sizeof buffer_); }
+
   protected:
     int overflow(int c) override {
-        if (c == traits_type::eof()) return 0;
-        if (c == '\n') {
-            Count();
-            line_.clear();
-        } else {
-            line_.push_back(static_cast<char>(c));
+        Drain();
+        if (c != traits_type::eof()) {
+            *pptr() = static_cast<char>(c);
+            pbump(1);
         }
-        return c;
+        return traits_type::not_eof(c);
     }
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
-        const std::string_view text(s, static_cast<std::size_t>(n));
-        std::size_t from = 0;
-        for (std::size_t nl; (nl = text.find('\n', from)) != std::string_view::npos; from = nl + 1) {
-            line_.append(text.substr(from, nl - from));
-            Count();
-            line_.clear();
-        }
-        line_.append(text.substr(from));
-        return n;
+    int sync() override {
+        Drain();
+        return 0;
     }
 
   private:
+    /// Counts the complete lines written so far; a line longer than the put area is pieced
+    /// together in `partial_`.
+    void Drain() {
+        const std::string_view text(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        std::size_t from = 0;
+        for (std::size_t nl; (nl = text.find('\n', from)) != std::string_view::npos; from = nl + 1) {
+            const std::string_view line = text.substr(from, nl - from);
+            if (partial_.empty()) {
+                Count(line);
+            } else {
+                partial_.append(line);
+                Count(partial_);
+                partial_.clear();
+            }
+        }
+        partial_.append(text.substr(from));
+        setp(buffer_, buffer_ + sizeof buffer_);
+    }
     void Fold(std::string_view bytes) {
         for (const char c : bytes) {
             digest ^= static_cast<unsigned char>(c);
             digest *= 1099511628211ull;
         }
     }
-    void Count() {
-        if (line_.starts_with("[event] ")) {
-            Fold(std::to_string(check));
+    void Count(std::string_view line) {
+        if (line.starts_with("[event] ")) {
+            char number[24];
+            const auto [end, ec] = std::to_chars(number, number + sizeof number, check);
+            Fold(std::string_view(number, static_cast<std::size_t>(end - number)));
             Fold(" ");
-            Fold(line_);
+            Fold(line);
             Fold("\n");
+            if (line.starts_with("[event] activity ") && line.find(" -> ") != std::string_view::npos) ++activityChanges;
+            if (line.starts_with("[event] roll ")) ++rolls;
         }
-        if (line_.starts_with("[event] activity ") && line_.find(" -> ") != std::string::npos) ++activityChanges;
-        if (line_.starts_with("[event] roll ")) ++rolls;
-        if (line_ == "[info] Rolling sleep time!") ++passes;
-        if (line_.starts_with("[error] ")) {
-            if (errors < 5) std::fprintf(stderr, "%s\n", line_.c_str());
+        if (line == "[info] Rolling sleep time!") ++passes;
+        if (line.starts_with("[error] ")) {
+            if (errors < 5) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
             ++errors;
         }
     }
-    std::string line_;
+    char buffer_[4096];
+    std::string partial_;
 };
 
 host::Options MakeOptions(const fs::path& data) {
@@ -171,6 +186,7 @@ int main(int argc, char** argv) {
         const double startCpu = CpuSeconds();
         for (int i = 0; i < checks; ++i) {
             engine::Clock::Advance(engine::TimeSpan::FromTicks(kTicksPerMinute));
+            out.flush(); // what an earlier check printed is counted with that check
             counts.check = i;
             const std::size_t before = engine::RunningRoutineCount();
             GameManager::instance->RunChecks();

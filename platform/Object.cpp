@@ -6,11 +6,6 @@
 
 namespace engine {
 
-std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-    static std::vector<Slot> slots;
-    return slots;
-}
-
 std::vector<std::uint32_t>& ObjectTable::FreeList() {
     static std::vector<std::uint32_t> free;
     return free;

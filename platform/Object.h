@@ -79,7 +79,7 @@ class ObjectTable {
   public:
     /// The live object with this id, or null when it was destroyed (or never registered).
     static Object* Lookup(ObjectId id) {
-        const auto& s = Slots();
+        const auto& s = slots_;
         if (id.index >= s.size()) return nullptr;
         const Slot& slot = s[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
@@ -94,7 +94,10 @@ class ObjectTable {
         Object* object = nullptr;
         std::uint32_t generation = 1; ///< generation of the current (or next) occupant
     };
-    static std::vector<Slot>& Slots();
+    static std::vector<Slot>& Slots() { return slots_; }
+    /// Constant-initialised, so it is there before any static object registers and after the last
+    /// one is gone.
+    static inline constinit std::vector<Slot> slots_;
     static std::vector<std::uint32_t>& FreeList();
 };
 

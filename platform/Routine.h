@@ -85,9 +85,9 @@ class [[nodiscard]] Routine {
 
     /// What `co_await` suspends on inside a routine: the scheduler decides when to resume.
     struct Awaiter {
-        RoutineState* self = nullptr;
-        int kind = 0;      ///< internal wait kind
-        double amount = 0; ///< seconds
+        promise_type* promise = nullptr; ///< of the awaiting routine; its state is made on suspension
+        int kind = 0;                    ///< internal wait kind
+        double amount = 0;               ///< seconds
         std::function<bool()> predicate;
         std::weak_ptr<RoutineState> target;
         std::shared_ptr<AsyncOperation> operation;
@@ -107,8 +107,15 @@ class [[nodiscard]] Routine {
     };
 
     struct promise_type {
+        /// Null while the first segment runs with nothing awaited: a routine that ends there never
+        /// needs one (see RoutineScheduler::Start).
         RoutineState* state = nullptr;
+        void* start = nullptr; ///< the start under way while `state` is null (internal)
         std::exception_ptr exception;
+
+        /// Frames come from the engine's routine pool: most routines live for one segment.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory_resource>
 #include <unordered_map>
 
 namespace engine {
@@ -168,8 +170,12 @@ void RectTransform::CopyPlacementFrom(const Transform& other) {
 
 void RectTransform::SyncLayout() {
     // Parents come before their children in hierarchy order, so each child is placed under a
-    // parent whose layout is already known; the cache keeps the pass linear in the UI's size.
-    std::unordered_map<const GameObject*, UILayout> layouts;
+    // parent whose layout is already known; the cache keeps the pass linear in the UI's size. It
+    // lives in a stack buffer (the heap only past that): the pass runs twice a frame.
+    alignas(std::max_align_t) std::byte buffer[16384];
+    std::pmr::monotonic_buffer_resource arena(buffer, sizeof buffer);
+    std::pmr::unordered_map<const GameObject*, UILayout> layouts(&arena);
+    layouts.reserve(64);
     for (RectTransform* rt : FindObjectsOfType<RectTransform>(true)) {
         if (rt->IsPendingDestroy()) continue;
         GameObject& go = rt->gameObject();

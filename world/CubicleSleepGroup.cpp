@@ -4,8 +4,22 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 NIBU_COMPONENT(CubicleSleepGroup);
+
+namespace {
+
+/// Logs "<label><name>" through one buffer kept for every line: the log copies the text.
+void LogNamed(std::string_view label, const std::string& name) {
+    thread_local std::string line;
+    line.assign(label);
+    line += name;
+    engine::Log::Info(line);
+}
+
+} // namespace
 
 bool CubicleSleepGroup::Check(CubicleSleepTime* rolled) {
     if (cachedSleepTime) {
@@ -19,13 +33,13 @@ bool CubicleSleepGroup::Check(CubicleSleepTime* rolled) {
     }
     if (!rolled) return true;
     std::vector<engine::Ref<CubicleSleepTime>>& list = *cachedSleepTime;
-    engine::Log::Info("Checking: " + rolled->name());
+    LogNamed("Checking: ", rolled->name());
     if (std::any_of(list.begin(), list.end(), [&](const auto& m) { return m.Get() == rolled; })) return true;
     if (static_cast<int>(list.size()) >= numToActive) {
-        engine::Log::Info("Over limit: " + rolled->name());
+        LogNamed("Over limit: ", rolled->name());
         return false;
     }
-    engine::Log::Info("Adding: " + rolled->name());
+    LogNamed("Adding: ", rolled->name());
     list.emplace_back(rolled);
     return true;
 }

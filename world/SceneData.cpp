@@ -147,7 +147,10 @@ engine::Routine SceneData::SetTime() {
         if (scaler && mainScaler) scaler->matchWidthOrHeight = mainScaler->matchWidthOrHeight;
     }
 
-    SetLook(IsNightHour(GameManager::CurrentTime().Hour()));
+    // One clock reading for the look and the seeds of the rolls that follow within this segment;
+    // a roll that waits leaves the clock to be read again once it is over.
+    engine::DateTime now = GameManager::CurrentTime();
+    SetLook(IsNightHour(now.Hour()));
 
     CubicleSleepTime::ResetRoll(sleepTimes);
     const std::vector<engine::Ref<CubicleSleepTime>> rolls = sleepTimes;
@@ -156,9 +159,13 @@ engine::Routine SceneData::SetTime() {
         if (!sleepTime) continue; // a dead entry keeps its index
         // Nothing may draw between the seeding and the roll's first draw, made in its first
         // segment, which StartRoutine runs right here.
-        engine::Random::InitState(CubicleSleepTime::SeedAt(sleepTime->Seed(), static_cast<int>(j)));
+        const int seed = CubicleSleepTime::SeedFor(now, sleepTime->rollInterval);
+        engine::Random::InitState(CubicleSleepTime::SeedAt(seed, static_cast<int>(j)));
         const engine::RoutineHandle roll = StartRoutine(sleepTime->RollSleep());
-        co_await roll;
+        if (roll.IsRunning()) {
+            co_await roll;
+            now = GameManager::CurrentTime();
+        }
     }
 
     LoadIndicators();

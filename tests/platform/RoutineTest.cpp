@@ -123,6 +123,43 @@ TEST_F(Routines, FirstSegmentRunsInsideStartRoutine) {
     EXPECT_FALSE(r.IsRunning());
 }
 
+TEST_F(Routines, ARoutineStartedInAFirstSegmentResumesAfterItsStarter) {
+    // The starter's place in the order is taken when it starts, not when it first waits, and a
+    // routine counts as running from its first statement.
+    Host& h = MakeHost();
+    struct Nested {
+        static Routine Inner(std::size_t* seen) {
+            FrameGuard guard;
+            *seen = engine::RunningRoutineCount();
+            co_await engine::NextFrame();
+            Calls().push_back("inner");
+        }
+        static Routine Outer(Host* host, std::size_t* seen) {
+            FrameGuard guard;
+            host->StartRoutine(Inner(seen));
+            host->StartRoutine(Instant());
+            co_await engine::NextFrame();
+            Calls().push_back("outer");
+        }
+        static Routine Instant() {
+            FrameGuard guard;
+            Calls().push_back("instant");
+            co_return;
+        }
+    };
+    std::size_t seen = 0;
+    RoutineHandle outer = h.StartRoutine(Nested::Outer(&h, &seen));
+    EXPECT_EQ(seen, 2u);
+    EXPECT_EQ(engine::RunningRoutineCount(), 2u);
+    RoutineHandle instant = h.StartRoutine(Nested::Instant());
+    EXPECT_FALSE(instant.IsRunning());
+    EXPECT_EQ(FrameGuard::Live(), 2);
+    Frames(1);
+    EXPECT_EQ(TakeCalls(), (Strings{"instant", "instant", "outer", "inner"}));
+    EXPECT_FALSE(outer.IsRunning());
+    EXPECT_EQ(engine::RunningRoutineCount(), 0u);
+}
+
 TEST_F(Routines, ScaledWaitsFreezeAtTimeScaleZeroRealtimeWaitsRun) {
     Host& h = MakeHost();
     engine::Time::SetTimeScale(0.f);
