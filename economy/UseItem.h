@@ -9,8 +9,8 @@
 
 class UseItem : public engine::Behaviour {
   public:
-    int itemNum = 0;                    ///< the inventory item that shows it
-    int activityNum = 0;                ///< the activity the item starts
+    int itemNum = 0;                      ///< the inventory item that shows it
+    int activityNum = 0;                  ///< the activity the item starts
     engine::Ref<engine::GameObject> anim; ///< the idle animation hidden while the activity is offered
 
     template <class V> void Reflect(V& v) {

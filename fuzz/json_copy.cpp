@@ -2,8 +2,8 @@
 // input ends in a record or an error, and what is accepted writes and reads back to the same text.
 
 #include "core/GameManager.h"
-#include "fuzz/FuzzSupport.h"
 #include "core/GameManagerSave.h"
+#include "fuzz/FuzzSupport.h"
 #include "platform/Json.h"
 
 #include <cstddef>

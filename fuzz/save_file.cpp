@@ -2,8 +2,8 @@
 // every input ends in a record or an error, and what is accepted writes and reads back the same.
 
 #include "core/GameManager.h"
-#include "fuzz/FuzzSupport.h"
 #include "core/GameManagerSave.h"
+#include "fuzz/FuzzSupport.h"
 #include "platform/Nrbf.h"
 #include "tests/core/SaveRecordDump.h"
 

@@ -4,7 +4,6 @@
 
 #include "platform/ReflectPath.h"
 
-
 namespace host {
 
 /// The outcome of evaluating an expression: a value as text (an enum with its number too, so

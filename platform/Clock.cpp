@@ -45,9 +45,12 @@ void InitLocked(ClockState& s) {
 }
 
 void ApplyTzLocked(ClockState& s, const std::string& zone) {
-    if (!zone.empty()) setenv("TZ", zone.c_str(), 1);
-    else if (s.startupTz) setenv("TZ", s.startupTz->c_str(), 1);
-    else unsetenv("TZ");
+    if (!zone.empty())
+        setenv("TZ", zone.c_str(), 1);
+    else if (s.startupTz)
+        setenv("TZ", s.startupTz->c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
     s.offsetKnown = false;
     s.zone = zone;
@@ -83,8 +86,8 @@ std::int64_t OffsetAt(std::int64_t utcTicks) {
     std::int64_t offset = 0;
     std::tm tm{};
     if (localtime_r(&t, &tm)) {
-        std::int64_t localSeconds = DaysFromCivil(tm.tm_year + 1900LL, tm.tm_mon + 1, tm.tm_mday) * 86400 +
-                                    tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+        std::int64_t localSeconds = DaysFromCivil(tm.tm_year + 1900LL, tm.tm_mon + 1, tm.tm_mday) * 86400 + tm.tm_hour * 3600 +
+                                    tm.tm_min * 60 + tm.tm_sec;
         std::int64_t utcSeconds = FloorDiv(utcTicks, TimeSpan::TicksPerSecond);
         offset = (localSeconds - utcSeconds) * TimeSpan::TicksPerSecond;
     }
@@ -94,7 +97,9 @@ std::int64_t OffsetAt(std::int64_t utcTicks) {
     return offset;
 }
 
-std::int64_t Clamp(std::int64_t ticks) { return ticks < 0 ? 0 : ticks > DateTime::kMaxTicks ? DateTime::kMaxTicks : ticks; }
+std::int64_t Clamp(std::int64_t ticks) {
+    return ticks < 0 ? 0 : ticks > DateTime::kMaxTicks ? DateTime::kMaxTicks : ticks;
+}
 
 std::int64_t LocalToUtcTicks(std::int64_t local) {
     // Zones change their offset at most once within a day, so the offsets a day either side are
@@ -104,16 +109,20 @@ std::int64_t LocalToUtcTicks(std::int64_t local) {
     bool beforeFits = OffsetAt(local - before) == before;
     bool afterFits = OffsetAt(local - after) == after;
     std::int64_t offset;
-    if (beforeFits && afterFits) offset = before < after ? before : after; // ambiguous: standard time
-    else if (beforeFits) offset = before;
-    else if (afterFits) offset = after;
-    else offset = before < after ? before : after; // in the gap: the standard offset
+    if (beforeFits && afterFits)
+        offset = before < after ? before : after; // ambiguous: standard time
+    else if (beforeFits)
+        offset = before;
+    else if (afterFits)
+        offset = after;
+    else
+        offset = before < after ? before : after; // in the gap: the standard offset
     return local - offset;
 }
 
 bool ZoneKnown(const std::string& tz) {
     std::string name = tz[0] == ':' ? tz.substr(1) : tz;
-    struct stat st{};
+    struct stat st {};
     if (!name.empty() && name[0] == '/') return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     const char* dir = std::getenv("TZDIR");
     std::string path = std::string(dir && *dir ? dir : "/usr/share/zoneinfo") + "/" + name;
@@ -126,7 +135,8 @@ bool ZoneKnown(const std::string& tz) {
         if (i == std::string::npos) return false;
         ++i;
     } else {
-        while (i < tz.size() && ((tz[i] >= 'A' && tz[i] <= 'Z') || (tz[i] >= 'a' && tz[i] <= 'z'))) ++i;
+        while (i < tz.size() && ((tz[i] >= 'A' && tz[i] <= 'Z') || (tz[i] >= 'a' && tz[i] <= 'z')))
+            ++i;
         if (i < 3) return false;
     }
     if (i < tz.size() && (tz[i] == '+' || tz[i] == '-')) ++i;

@@ -36,11 +36,12 @@ constexpr const char* kDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday"
 constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                          "July",    "August",   "September", "October", "November", "December"};
 
-bool Leap(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool Leap(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 bool ValidDate(int year, int month, int day) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= DateTime::DaysInMonth(year, month);
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DateTime::DaysInMonth(year, month);
 }
 
 /// Days from 0001-01-01 to the given (valid) date.
@@ -74,7 +75,8 @@ void Pad(std::string& out, long long value, int width) {
 
 int RepeatCount(std::string_view p, std::size_t i) {
     std::size_t j = i;
-    while (j < p.size() && p[j] == p[i]) ++j;
+    while (j < p.size() && p[j] == p[i])
+        ++j;
     return static_cast<int>(j - i);
 }
 
@@ -82,19 +84,30 @@ int RepeatCount(std::string_view p, std::size_t i) {
 std::string_view StandardPattern(std::string_view pattern) {
     if (pattern.size() != 1) return pattern;
     switch (pattern[0]) {
-    case 'd': return "MM/dd/yyyy";
-    case 'D': return "dddd, dd MMMM yyyy";
-    case 't': return "HH:mm";
-    case 'T': return "HH:mm:ss";
-    case 'g': return "MM/dd/yyyy HH:mm";
-    case 'G': return "MM/dd/yyyy HH:mm:ss";
-    case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-    case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+    case 'd':
+        return "MM/dd/yyyy";
+    case 'D':
+        return "dddd, dd MMMM yyyy";
+    case 't':
+        return "HH:mm";
+    case 'T':
+        return "HH:mm:ss";
+    case 'g':
+        return "MM/dd/yyyy HH:mm";
+    case 'G':
+        return "MM/dd/yyyy HH:mm:ss";
+    case 's':
+        return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+    case 'u':
+        return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
     case 'o':
-    case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
+    case 'O':
+        return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
     case 'r':
-    case 'R': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
-    default: return pattern;
+    case 'R':
+        return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+    default:
+        return pattern;
     }
 }
 
@@ -226,7 +239,8 @@ bool ParseToken(ParseState& s, std::string_view p, std::size_t& i) {
         if (!s.Digits(c == 'f' ? n : 0, n, v)) return false;
         int digits = static_cast<int>(s.pos - start);
         std::int64_t ticks = v;
-        for (int k = digits; k < 7; ++k) ticks *= 10;
+        for (int k = digits; k < 7; ++k)
+            ticks *= 10;
         s.fraction = ticks;
         i += n;
         return true;
@@ -234,11 +248,15 @@ bool ParseToken(ParseState& s, std::string_view p, std::size_t& i) {
     case 't': {
         int mark = -1;
         if (n == 1) {
-            if (s.MatchInsensitive("A")) mark = 0;
-            else if (s.MatchInsensitive("P")) mark = 1;
+            if (s.MatchInsensitive("A"))
+                mark = 0;
+            else if (s.MatchInsensitive("P"))
+                mark = 1;
         } else {
-            if (s.MatchInsensitive("AM")) mark = 0;
-            else if (s.MatchInsensitive("PM")) mark = 1;
+            if (s.MatchInsensitive("AM"))
+                mark = 0;
+            else if (s.MatchInsensitive("PM"))
+                mark = 1;
         }
         if (mark < 0) return false;
         i += n;
@@ -287,21 +305,30 @@ TimeSpan SpanFromWide(Wide ticks) {
 } // namespace
 
 TimeSpan::TimeSpan(int hours, int minutes, int seconds)
-    : TimeSpan(SpanFromWide((static_cast<Wide>(hours) * 3600 + static_cast<Wide>(minutes) * 60 + seconds) *
-                            TicksPerSecond)) {}
+    : TimeSpan(SpanFromWide((static_cast<Wide>(hours) * 3600 + static_cast<Wide>(minutes) * 60 + seconds) * TicksPerSecond)) {}
 
 TimeSpan::TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds)
-    : TimeSpan(SpanFromWide(((static_cast<Wide>(days) * 86400 + static_cast<Wide>(hours) * 3600 +
-                              static_cast<Wide>(minutes) * 60 + seconds) *
-                                 1000 +
-                             milliseconds) *
-                            TicksPerMillisecond)) {}
+    : TimeSpan(SpanFromWide(
+          ((static_cast<Wide>(days) * 86400 + static_cast<Wide>(hours) * 3600 + static_cast<Wide>(minutes) * 60 + seconds) *
+               1000 +
+           milliseconds) *
+          TicksPerMillisecond)) {}
 
-TimeSpan TimeSpan::FromDays(double days) { return SpanFromDouble(days, 86400000.0); }
-TimeSpan TimeSpan::FromHours(double hours) { return SpanFromDouble(hours, 3600000.0); }
-TimeSpan TimeSpan::FromMinutes(double minutes) { return SpanFromDouble(minutes, 60000.0); }
-TimeSpan TimeSpan::FromSeconds(double seconds) { return SpanFromDouble(seconds, 1000.0); }
-TimeSpan TimeSpan::FromMilliseconds(double milliseconds) { return SpanFromDouble(milliseconds, 1.0); }
+TimeSpan TimeSpan::FromDays(double days) {
+    return SpanFromDouble(days, 86400000.0);
+}
+TimeSpan TimeSpan::FromHours(double hours) {
+    return SpanFromDouble(hours, 3600000.0);
+}
+TimeSpan TimeSpan::FromMinutes(double minutes) {
+    return SpanFromDouble(minutes, 60000.0);
+}
+TimeSpan TimeSpan::FromSeconds(double seconds) {
+    return SpanFromDouble(seconds, 1000.0);
+}
+TimeSpan TimeSpan::FromMilliseconds(double milliseconds) {
+    return SpanFromDouble(milliseconds, 1.0);
+}
 
 double TimeSpan::TotalMilliseconds() const {
     constexpr double kMax = static_cast<double>(INT64_MAX / TicksPerMillisecond);
@@ -310,7 +337,9 @@ double TimeSpan::TotalMilliseconds() const {
     return ms > kMax ? kMax : ms < kMin ? kMin : ms;
 }
 
-TimeSpan TimeSpan::Duration() const { return ticks_ == INT64_MIN ? MaxValue : TimeSpan(ticks_ < 0 ? -ticks_ : ticks_); }
+TimeSpan TimeSpan::Duration() const {
+    return ticks_ == INT64_MIN ? MaxValue : TimeSpan(ticks_ < 0 ? -ticks_ : ticks_);
+}
 
 std::string TimeSpan::ToString() const {
     std::string out;
@@ -344,9 +373,15 @@ std::optional<TimeSpan> TimeSpan::TrySubtract(TimeSpan other) const {
     return TimeSpan(r);
 }
 
-TimeSpan operator+(TimeSpan a, TimeSpan b) { return SpanFromWide(static_cast<Wide>(a.ticks_) + b.ticks_); }
-TimeSpan operator-(TimeSpan a, TimeSpan b) { return SpanFromWide(static_cast<Wide>(a.ticks_) - b.ticks_); }
-TimeSpan operator-(TimeSpan a) { return SpanFromWide(-static_cast<Wide>(a.ticks_)); }
+TimeSpan operator+(TimeSpan a, TimeSpan b) {
+    return SpanFromWide(static_cast<Wide>(a.ticks_) + b.ticks_);
+}
+TimeSpan operator-(TimeSpan a, TimeSpan b) {
+    return SpanFromWide(static_cast<Wide>(a.ticks_) - b.ticks_);
+}
+TimeSpan operator-(TimeSpan a) {
+    return SpanFromWide(-static_cast<Wide>(a.ticks_));
+}
 
 // ---------------------------------------------------------------------------------------------
 // DateTime: construction and parts
@@ -363,16 +398,15 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
         return;
     }
     char buf[160];
-    std::snprintf(buf, sizeof buf, "DateTime: bad parts %04d-%02d-%02d %02d:%02d:%02d.%03d; using 0001-01-01", year, month,
-                  day, hour, minute, second, millisecond);
+    std::snprintf(buf, sizeof buf, "DateTime: bad parts %04d-%02d-%02d %02d:%02d:%02d.%03d; using 0001-01-01", year, month, day,
+                  hour, minute, second, millisecond);
     Log::Error(buf);
 }
 
-std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
-                                            int millisecond, DateTimeKind kind) {
+std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, int millisecond,
+                                            DateTimeKind kind) {
     if (!ValidDate(year, month, day)) return std::nullopt;
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
-        millisecond > 999)
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 || millisecond > 999)
         return std::nullopt;
     if (kind != DateTimeKind::Unspecified && kind != DateTimeKind::Utc && kind != DateTimeKind::Local) return std::nullopt;
     std::int64_t ticks = DaysFromDate(year, month, day) * kTicksPerDay + hour * TimeSpan::TicksPerHour +
@@ -404,7 +438,8 @@ void DateTime::Parts(int& year, int& month, int& day) const {
     bool leap = y1 == 3 && (y4 != 24 || y100 == 3);
     const int* toMonth = leap ? kDaysToMonth366 : kDaysToMonth365;
     int m = static_cast<int>(n >> 5) + 1; // a first guess never past the answer
-    while (n >= toMonth[m]) ++m;
+    while (n >= toMonth[m])
+        ++m;
     month = m;
     day = static_cast<int>(n - toMonth[m - 1] + 1);
 }
@@ -433,7 +468,9 @@ int DateTime::DayOfYear() const {
     return static_cast<int>(Ticks() / kTicksPerDay - DaysFromDate(y, 1, 1)) + 1;
 }
 
-bool DateTime::IsLeapYear(int year) { return year >= 1 && year <= 9999 && Leap(year); }
+bool DateTime::IsLeapYear(int year) {
+    return year >= 1 && year <= 9999 && Leap(year);
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     if (year < 1 || year > 9999 || month < 1 || month > 12) return 0;
@@ -513,11 +550,21 @@ DateTime Clamped(DateTime from, std::optional<DateTime> result, bool upward, con
 }
 } // namespace
 
-DateTime DateTime::AddTicks(std::int64_t ticks) const { return Clamped(*this, TryAddTicks(ticks), ticks > 0, "AddTicks"); }
-DateTime DateTime::AddMilliseconds(double v) const { return Clamped(*this, TryAddMilliseconds(v), v > 0, "AddMilliseconds"); }
-DateTime DateTime::AddSeconds(double v) const { return Clamped(*this, TryAddSeconds(v), v > 0, "AddSeconds"); }
-DateTime DateTime::AddMinutes(double v) const { return Clamped(*this, TryAddMinutes(v), v > 0, "AddMinutes"); }
-DateTime DateTime::AddHours(double v) const { return Clamped(*this, TryAddHours(v), v > 0, "AddHours"); }
+DateTime DateTime::AddTicks(std::int64_t ticks) const {
+    return Clamped(*this, TryAddTicks(ticks), ticks > 0, "AddTicks");
+}
+DateTime DateTime::AddMilliseconds(double v) const {
+    return Clamped(*this, TryAddMilliseconds(v), v > 0, "AddMilliseconds");
+}
+DateTime DateTime::AddSeconds(double v) const {
+    return Clamped(*this, TryAddSeconds(v), v > 0, "AddSeconds");
+}
+DateTime DateTime::AddMinutes(double v) const {
+    return Clamped(*this, TryAddMinutes(v), v > 0, "AddMinutes");
+}
+DateTime DateTime::AddHours(double v) const {
+    return Clamped(*this, TryAddHours(v), v > 0, "AddHours");
+}
 DateTime DateTime::AddDays(double v) const {
     if (std::isnan(v)) {
         Log::Warning("DateTime: AddDays(NaN) ignored");
@@ -525,8 +572,12 @@ DateTime DateTime::AddDays(double v) const {
     }
     return Clamped(*this, TryAddDays(v), v > 0, "AddDays");
 }
-DateTime DateTime::AddMonths(int months) const { return Clamped(*this, TryAddMonths(months), months > 0, "AddMonths"); }
-DateTime DateTime::AddYears(int years) const { return Clamped(*this, TryAddYears(years), years > 0, "AddYears"); }
+DateTime DateTime::AddMonths(int months) const {
+    return Clamped(*this, TryAddMonths(months), months > 0, "AddMonths");
+}
+DateTime DateTime::AddYears(int years) const {
+    return Clamped(*this, TryAddYears(years), years > 0, "AddYears");
+}
 
 DateTime DateTime::Subtract(TimeSpan span) const {
     if (span.Ticks() == INT64_MIN) return Clamped(*this, std::nullopt, true, "Subtract");
@@ -562,43 +613,62 @@ std::string DateTime::Format(std::string_view pattern) const {
         int n = RepeatCount(p, i);
         switch (c) {
         case 'y':
-            if (n <= 2) Pad(out, year % 100, n);
-            else Pad(out, year, n);
+            if (n <= 2)
+                Pad(out, year % 100, n);
+            else
+                Pad(out, year, n);
             break;
         case 'M':
-            if (n <= 2) Pad(out, month, n);
-            else out += n == 3 ? std::string(kMonthNames[month - 1], 3) : kMonthNames[month - 1];
+            if (n <= 2)
+                Pad(out, month, n);
+            else
+                out += n == 3 ? std::string(kMonthNames[month - 1], 3) : kMonthNames[month - 1];
             break;
         case 'd':
-            if (n <= 2) Pad(out, day, n);
+            if (n <= 2)
+                Pad(out, day, n);
             else {
                 int w = static_cast<int>(DayOfWeek());
                 out += n == 3 ? std::string(kDayNames[w], 3) : kDayNames[w];
             }
             break;
-        case 'h': Pad(out, hour % 12 == 0 ? 12 : hour % 12, n < 2 ? 1 : 2); break;
-        case 'H': Pad(out, hour, n < 2 ? 1 : 2); break;
-        case 'm': Pad(out, Minute(), n < 2 ? 1 : 2); break;
-        case 's': Pad(out, Second(), n < 2 ? 1 : 2); break;
+        case 'h':
+            Pad(out, hour % 12 == 0 ? 12 : hour % 12, n < 2 ? 1 : 2);
+            break;
+        case 'H':
+            Pad(out, hour, n < 2 ? 1 : 2);
+            break;
+        case 'm':
+            Pad(out, Minute(), n < 2 ? 1 : 2);
+            break;
+        case 's':
+            Pad(out, Second(), n < 2 ? 1 : 2);
+            break;
         case 'f':
         case 'F': {
             int digits = n > 7 ? 7 : n;
             std::int64_t v = fraction;
-            for (int k = digits; k < 7; ++k) v /= 10;
+            for (int k = digits; k < 7; ++k)
+                v /= 10;
             std::string f;
             Pad(f, v, digits);
             if (c == 'F') {
-                while (!f.empty() && f.back() == '0') f.pop_back();
+                while (!f.empty() && f.back() == '0')
+                    f.pop_back();
                 if (f.empty() && !out.empty() && out.back() == '.') out.pop_back();
             }
             out += f;
             break;
         }
         case 't':
-            if (n == 1) out += hour < 12 ? 'A' : 'P';
-            else out += hour < 12 ? "AM" : "PM";
+            if (n == 1)
+                out += hour < 12 ? 'A' : 'P';
+            else
+                out += hour < 12 ? "AM" : "PM";
             break;
-        case 'K': out += KindSuffix(*this); break;
+        case 'K':
+            out += KindSuffix(*this);
+            break;
         case '\'':
         case '"': {
             std::size_t j = i + 1;
@@ -614,17 +684,27 @@ std::string DateTime::Format(std::string_view pattern) const {
             if (i + 1 < p.size()) out += p[i + 1];
             i += 2;
             continue;
-        case '%': i += 1; continue;
-        default: out.append(static_cast<std::size_t>(n), c); break;
+        case '%':
+            i += 1;
+            continue;
+        default:
+            out.append(static_cast<std::size_t>(n), c);
+            break;
         }
         i += static_cast<std::size_t>(n);
     }
     return out;
 }
 
-std::string DateTime::ToString() const { return Format("G"); }
-std::string DateTime::ToIso8601() const { return Format("s"); }
-std::string DateTime::ToRfc1123() const { return Format("R"); }
+std::string DateTime::ToString() const {
+    return Format("G");
+}
+std::string DateTime::ToIso8601() const {
+    return Format("s");
+}
+std::string DateTime::ToRfc1123() const {
+    return Format("R");
+}
 
 // ---------------------------------------------------------------------------------------------
 // DateTime: parsing
@@ -639,7 +719,8 @@ std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_
         if (!ParseToken(s, p, i)) return std::nullopt;
     if (s.pos != text.size()) return std::nullopt;
 
-    if (s.twoDigitYear && s.year >= 0) s.year += s.year <= 29 ? 2000 : 1900; // two-digit years end at 2029 (the calendar's default)
+    if (s.twoDigitYear && s.year >= 0)
+        s.year += s.year <= 29 ? 2000 : 1900; // two-digit years end at 2029 (the calendar's default)
     if (s.year == -1 || s.month == -1 || s.day == -1) {
         DateTime today = Clock::Now();
         if (s.month == -1 && s.day == -1) {
@@ -661,13 +742,14 @@ std::optional<DateTime> DateTime::ParseExact(std::string_view text, std::string_
     if (s.hour12) {
         // A 12-hour clock without a designator reads as AM, as .NET does.
         if (hour > 12) return std::nullopt;
-        if (s.timeMark == 1) hour = hour == 12 ? 12 : hour + 12;
-        else if (hour == 12) hour = 0;
+        if (s.timeMark == 1)
+            hour = hour == 12 ? 12 : hour + 12;
+        else if (hour == 12)
+            hour = 0;
     } else if ((s.timeMark == 0 && hour >= 12) || (s.timeMark == 1 && hour < 12)) {
         return std::nullopt; // "17:15 AM", "03:15 PM"
     }
-    auto d = FromParts(s.year, s.month, s.day, hour, s.minute == -1 ? 0 : s.minute, s.second == -1 ? 0 : s.second, 0,
-                       s.kind);
+    auto d = FromParts(s.year, s.month, s.day, hour, s.minute == -1 ? 0 : s.minute, s.second == -1 ? 0 : s.second, 0, s.kind);
     if (!d) return std::nullopt;
     d = DateTime(d->Ticks() + s.fraction, s.kind);
     if (s.dayOfWeek != -1 && s.dayOfWeek != static_cast<int>(d->DayOfWeek())) return std::nullopt;
@@ -758,7 +840,11 @@ DateTime DateTime::FromOADate(double value) {
     return MinValue;
 }
 
-std::ostream& operator<<(std::ostream& out, DateTime value) { return out << value.Format("o"); }
-std::ostream& operator<<(std::ostream& out, TimeSpan value) { return out << value.ToString(); }
+std::ostream& operator<<(std::ostream& out, DateTime value) {
+    return out << value.Format("o");
+}
+std::ostream& operator<<(std::ostream& out, TimeSpan value) {
+    return out << value.ToString();
+}
 
 } // namespace engine

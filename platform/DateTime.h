@@ -16,10 +16,22 @@
 
 namespace engine {
 
-enum class DateTimeKind : std::uint8_t { Unspecified = 0, Utc = 1, Local = 2 };
+enum class DateTimeKind : std::uint8_t {
+    Unspecified = 0,
+    Utc = 1,
+    Local = 2
+};
 
 /// Sunday is 0, as .NET's DayOfWeek.
-enum class DayOfWeek : int { Sunday = 0, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
+enum class DayOfWeek : int {
+    Sunday = 0,
+    Monday,
+    Tuesday,
+    Wednesday,
+    Thursday,
+    Friday,
+    Saturday
+};
 
 /// A signed length of time in 100-nanosecond ticks.
 class TimeSpan {
@@ -96,7 +108,7 @@ inline constexpr TimeSpan TimeSpan::MaxValue{INT64_MAX};
 class DateTime {
   public:
     static constexpr std::int64_t kTicksMask = 0x3FFFFFFFFFFFFFFFLL;
-    static constexpr std::int64_t kMaxTicks = 3155378975999999999LL; ///< 9999-12-31 23:59:59.9999999
+    static constexpr std::int64_t kMaxTicks = 3155378975999999999LL;      ///< 9999-12-31 23:59:59.9999999
     static constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL; ///< 1970-01-01 00:00
 
     static const DateTime MinValue; ///< 0001-01-01 00:00, kind Unspecified
@@ -105,13 +117,14 @@ class DateTime {
     constexpr DateTime() = default;
     /// Ticks outside [0, kMaxTicks] clamp (use FromTicks to check).
     constexpr explicit DateTime(std::int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified)
-        : data_(static_cast<std::uint64_t>(ticks < 0 ? 0 : ticks > kMaxTicks ? kMaxTicks : ticks) |
+        : data_(static_cast<std::uint64_t>(ticks < 0           ? 0
+                                           : ticks > kMaxTicks ? kMaxTicks
+                                                               : ticks) |
                 (static_cast<std::uint64_t>(kind) << 62)) {}
     /// Calendar parts in the proleptic Gregorian calendar. Bad parts (2026-02-30, hour 24) log an
     /// error and give MinValue with the kind; outside input goes through FromParts instead.
     DateTime(int year, int month, int day, DateTimeKind kind = DateTimeKind::Unspecified);
-    DateTime(int year, int month, int day, int hour, int minute, int second,
-             DateTimeKind kind = DateTimeKind::Unspecified);
+    DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind = DateTimeKind::Unspecified);
     DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
              DateTimeKind kind = DateTimeKind::Unspecified);
 
@@ -144,15 +157,13 @@ class DateTime {
     int Minute() const { return static_cast<int>((Ticks() / TimeSpan::TicksPerMinute) % 60); }
     int Second() const { return static_cast<int>((Ticks() / TimeSpan::TicksPerSecond) % 60); }
     int Millisecond() const { return static_cast<int>((Ticks() / TimeSpan::TicksPerMillisecond) % 1000); }
-    engine::DayOfWeek DayOfWeek() const {
-        return static_cast<engine::DayOfWeek>((Ticks() / TimeSpan::TicksPerDay + 1) % 7);
-    }
+    engine::DayOfWeek DayOfWeek() const { return static_cast<engine::DayOfWeek>((Ticks() / TimeSpan::TicksPerDay + 1) % 7); }
     int DayOfYear() const; ///< 1..366
     /// Midnight of the same day, same kind.
     DateTime Date() const { return WithTicks(Ticks() - Ticks() % TimeSpan::TicksPerDay); }
     TimeSpan TimeOfDay() const { return TimeSpan(Ticks() % TimeSpan::TicksPerDay); }
 
-    static bool IsLeapYear(int year);     ///< false outside 1..9999
+    static bool IsLeapYear(int year);            ///< false outside 1..9999
     static int DaysInMonth(int year, int month); ///< 0 for a year outside 1..9999 or a month outside 1..12
 
     // arithmetic: the kind is kept. Fractional amounts round to the millisecond, as .NET's Add*(double).

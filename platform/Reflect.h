@@ -107,8 +107,8 @@ template <ReflectedEnum E> bool EnumFromName(std::string_view name, E& out) {
 
 /// NIBU_REFLECT_ENUM(GameManager::Cycle, "GameManager+Cycle",
 ///                   {"Day", GameManager::Cycle::Day}, {"Night", GameManager::Cycle::Night}, ...)
-#define NIBU_REFLECT_ENUM(Type, TypeName, ...)                                                                   \
-    template <> struct engine::EnumTraits<Type> {                                                                \
-        static constexpr std::string_view typeName = TypeName;                                                   \
-        static constexpr std::pair<std::string_view, Type> values[] = {__VA_ARGS__};                             \
+#define NIBU_REFLECT_ENUM(Type, TypeName, ...)                                                                                   \
+    template <> struct engine::EnumTraits<Type> {                                                                                \
+        static constexpr std::string_view typeName = TypeName;                                                                   \
+        static constexpr std::pair<std::string_view, Type> values[] = {__VA_ARGS__};                                             \
     }

@@ -19,7 +19,8 @@ std::map<std::string, std::unique_ptr<Material>, std::less<>>& Materials() {
 // Cleared rather than emptied: references handed out stay valid across a reset.
 [[maybe_unused]] const int kMaterialStatics = Statics::Register(
     [] {
-        for (auto& [path, material] : Materials()) material->color = Color::white();
+        for (auto& [path, material] : Materials())
+            material->color = Color::white();
     },
     "Material");
 

@@ -24,9 +24,9 @@ class Material {
 
 class SpriteRenderer : public Behaviour {
   public:
-    ResourcePath sprite;         ///< the picture shown ("" = none)
+    ResourcePath sprite;          ///< the picture shown ("" = none)
     Color color = Color::white(); ///< the renderer's own tint
-    ResourcePath sharedMaterial; ///< "" = the default material, never tinted by scene code
+    ResourcePath sharedMaterial;  ///< "" = the default material, never tinted by scene code
     int sortingOrder = 0;
 
     /// The colour drawn: the renderer's colour times its material's.

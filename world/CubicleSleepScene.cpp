@@ -4,8 +4,8 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "world/SceneData.h"
-#include "world/SubsceneData.h"
 #include "world/SleepTimeModifier.h"
+#include "world/SubsceneData.h"
 
 NIBU_COMPONENT(CubicleSleepScene);
 

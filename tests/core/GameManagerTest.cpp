@@ -4,9 +4,9 @@
 // saves and loads it again.
 
 #include "core/GameManager.h"
+
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
-#include "platform/Resources.h"
 #include "economy/CarrotFarm.h"
 #include "economy/FertiliserSystem.h"
 #include "economy/UseItem.h"
@@ -20,6 +20,7 @@
 #include "platform/Log.h"
 #include "platform/Physics2D.h"
 #include "platform/Prefs.h"
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -220,7 +221,8 @@ TEST_F(GameManagerTest, TapRunsOnlyWhenEveryConditionHolds) {
         {"a page is open", [](MainScene& s) { s.ui->openPages = 1; }, [&] { engine::Input::QueueTap(ScreenOf(garden)); }, false},
         {"touch not ended", {}, [&] { engine::Input::QueueTouch(0, engine::TouchPhase::Began, ScreenOf(garden)); }, false},
         {"moved 2 pixels", {}, [&] { DownAndUpMoved(ScreenOf(garden), 2.f); }, false},
-        {"over a widget", [](MainScene& s) { s.blocker->SetActive(true); }, [&] { engine::Input::QueueTap(ScreenOf(garden)); }, false},
+        {"over a widget", [](MainScene& s) { s.blocker->SetActive(true); }, [&] { engine::Input::QueueTap(ScreenOf(garden)); },
+         false},
         {"world held by an animation", [](MainScene&) { GameManager::noInteract = true; },
          [&] { engine::Input::QueueTap(ScreenOf(garden)); }, false},
         {"moved under 2 pixels", {}, [&] { DownAndUpMoved(ScreenOf(garden), 1.5f); }, true},

@@ -5,8 +5,8 @@
 // the persistence tests share.
 
 #include "core/GameManager.h"
-#include "host/RecordDump.h"
 #include "core/GameManagerSave.h"
+#include "host/RecordDump.h"
 #include "platform/DateTime.h"
 #include "platform/Reflect.h"
 

@@ -3,7 +3,6 @@
 // the special numbers of SetActivity, one load at a time, and the sleep-time pass with its seeds.
 
 #include "SchedulerFixture.h"
-
 #include "platform/Routine.h"
 #include "platform/Sprite.h"
 #include "platform/UI.h"
@@ -61,7 +60,8 @@ SeedProbe* Probe(const std::string& name, Interval interval, engine::GameObject*
 
 /// The generator state the pass must set for the index-th object of a list.
 engine::RandomState Seeded(Interval interval, int index) {
-    return engine::Random::StateForSeed(CubicleSleepTime::SeedAt(CubicleSleepTime::SeedFor(engine::Clock::Now(), interval), index));
+    return engine::Random::StateForSeed(
+        CubicleSleepTime::SeedAt(CubicleSleepTime::SeedFor(engine::Clock::Now(), interval), index));
 }
 
 class SchedulerTest : public SchedulerFixture {
@@ -104,10 +104,12 @@ TEST_F(SchedulerTest, NightIsBeforeSevenAndAfterEighteenAndTintsTheSharedMateria
         int hour, minute;
         bool night;
     };
-    const Case cases[] = {{0, 0, true}, {6, 59, true}, {7, 0, false}, {12, 0, false}, {18, 59, false}, {19, 0, true}, {23, 59, true}};
+    const Case cases[] = {{0, 0, true},    {6, 59, true}, {7, 0, false}, {12, 0, false},
+                          {18, 59, false}, {19, 0, true}, {23, 59, true}};
     for (const bool fromNight : {false, true}) { // from either look, so a missed write shows
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute) + (fromNight ? " after a night" : " after a day"));
+            SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute) +
+                         (fromNight ? " after a night" : " after a day"));
             At(2026, 6, 15, fromNight ? 2 : 12, 0);
             g.CheckTime();
             At(2026, 6, 15, c.hour, c.minute);
@@ -156,7 +158,7 @@ TEST_F(SchedulerTest, ActivityOverByMinutesOrByAClosedWindow) {
         std::vector<Timing> timings;
         int hour, minute;
         bool over;
-        bool restamped; ///< the start stamp becomes now
+        bool restamped;     ///< the start stamp becomes now
         const char* logged; ///< the "Minutes in activity" line, null when none is written
     };
     const Case cases[] = {
@@ -168,8 +170,26 @@ TEST_F(SchedulerTest, ActivityOverByMinutesOrByAClosedWindow) {
         {"window 8-12 at 11:59", 600, 119, true, {{8, 12}}, 11, 59, false, false, "Minutes in activity: 119"},
         {"window closed without endIfOverTiming", 600, 120, false, {{8, 12}}, 12, 0, false, false, "Minutes in activity: 120"},
         {"clock set back", 60, -30, false, {}, 10, 0, false, true, "Minutes in activity: -30"},
-        {"clock set back, endIfOverTiming, window open", 60, -30, true, {{8, 12}}, 10, 0, false, false, "Minutes in activity: -30"},
-        {"clock set back, endIfOverTiming, window closed", 60, -30, true, {{8, 12}}, 13, 0, true, false, "Minutes in activity: -30"},
+        {"clock set back, endIfOverTiming, window open",
+         60,
+         -30,
+         true,
+         {{8, 12}},
+         10,
+         0,
+         false,
+         false,
+         "Minutes in activity: -30"},
+        {"clock set back, endIfOverTiming, window closed",
+         60,
+         -30,
+         true,
+         {{8, 12}},
+         13,
+         0,
+         true,
+         false,
+         "Minutes in activity: -30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,12 +346,9 @@ TEST_F(SchedulerTest, QueuedActivityRunsWithItsMappings) {
         int runs;
     };
     const Case cases[] = {
-        {"187 without the gas can", 187, false, false, 187},
-        {"187 with the gas can", 187, true, false, 192},
-        {"187 with the flag only", 187, false, true, 187},
-        {"259 without the flag", 259, false, false, 259},
-        {"259 with the flag", 259, false, true, 260},
-        {"259 with the gas can only", 259, true, false, 259},
+        {"187 without the gas can", 187, false, false, 187}, {"187 with the gas can", 187, true, false, 192},
+        {"187 with the flag only", 187, false, true, 187},   {"259 without the flag", 259, false, false, 259},
+        {"259 with the flag", 259, false, true, 260},        {"259 with the gas can only", 259, true, false, 259},
         {"an ordinary number", 12, true, true, 12},
     };
     for (const Case& c : cases) {
@@ -710,7 +727,7 @@ TEST_F(SchedulerTest, ShowingRunsTheTutorialHooksAndTheDailyPrizeOnlyPastTheTuto
         int prizes;
     };
     const Case cases[] = {
-        {32, 0, true, false, 0}, {32, 5, true, false, 1}, {21, 0, false, true, 0},
+        {32, 0, true, false, 0},  {32, 5, true, false, 1},  {21, 0, false, true, 0},
         {21, 1, false, false, 0}, {21, 5, false, false, 1}, {12, 4, false, false, 0},
     };
     GameManager& g = Build();
@@ -843,7 +860,9 @@ TEST_F(SchedulerTest, Activity36IsHiddenUntilItsSceneHasLoaded) {
         SCOPED_TRACE(c.number);
         engine::Engine::Reset(); // the scene source must outlive the reset
         UseLocationScenes();
-        GameManager& g = Build([&c](GameManager& built) { built.activities[static_cast<std::size_t>(c.number)].location = SubLocation::Forest_Camp; });
+        GameManager& g = Build([&c](GameManager& built) {
+            built.activities[static_cast<std::size_t>(c.number)].location = SubLocation::Forest_Camp;
+        });
         LiveObject(c.number)->SetActive(true);
         g.SetActivity(c.number, true, true);
         EXPECT_EQ(LiveObject(c.number)->activeSelf(), !c.hiddenWhileLoading);
@@ -967,7 +986,7 @@ TEST_F(SchedulerTest, SceneLoadRollsOwnThenRegistryThenActivitySleepTimesEachSee
         int index;
     };
     const Expected expected[] = {
-        {"Own0", Interval::HOUR, 0},       {"Own1", Interval::DAY, 1},         {"ForestCamp0", Interval::MINUTE, 0},
+        {"Own0", Interval::HOUR, 0},        {"Own1", Interval::DAY, 1},         {"ForestCamp0", Interval::MINUTE, 0},
         {"ForestCamp1", Interval::HOUR, 1}, {"Tent", Interval::QUARTERHOUR, 0}, {"Shed", Interval::MINUTE, 1},
         {"ShedCat", Interval::HALFHOUR, 2}, {"Fire", Interval::HALFHOUR, 3},
     };

@@ -181,8 +181,7 @@ expect component Canvas Canvas renderMode == 1
 )nibu");
     EXPECT_EQ(status, Host::kExitFailed) << out_;
     EXPECT_TRUE(Printed("component Canvas Canvas renderMode = ScreenSpaceOverlay\n")) << out_;
-    EXPECT_TRUE(Printed("expect failed: component Canvas Canvas renderMode == 1 (expected == 1, actual WorldSpace (2))"))
-        << out_;
+    EXPECT_TRUE(Printed("expect failed: component Canvas Canvas renderMode == 1 (expected == 1, actual WorldSpace (2))")) << out_;
     EXPECT_TRUE(out_.ends_with("4 passed, 1 failed\n")) << out_;
 }
 

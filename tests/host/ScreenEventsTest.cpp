@@ -4,9 +4,9 @@
 // the hierarchy) on a scene with no game manager.
 
 #include "host/Host.h"
-#include "support/HostScriptFixture.h"
 #include "platform/Engine.h"
 #include "platform/Time.h"
+#include "support/HostScriptFixture.h"
 
 #include <filesystem>
 #include <fstream>

@@ -36,7 +36,7 @@ TEST_P(NrbfInterop, BothDirectionsKeepEveryValue) {
     // A zone away from UTC shows whether a Local date-time travels as raw kind bits (it does) or
     // converted to UTC as DateTime.ToBinary would.
     const std::string out = peer::Run("TZ=Asia/Tokyo " NIBU_MONO " " NIBU_INTEROP_DIR "/NrbfPeer.exe interop '" + ours.string() +
-                                       "' '" + mono.string() + "' " + std::to_string(entries) + " 2>&1");
+                                      "' '" + mono.string() + "' " + std::to_string(entries) + " 2>&1");
     std::istringstream lines(out);
     std::string peerSample, peerReadOurs;
     std::getline(lines, peerSample);

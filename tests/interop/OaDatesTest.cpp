@@ -6,14 +6,13 @@
 #include "platform/DateTime.h"
 #include "support/Peer.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -38,19 +37,20 @@ std::int64_t TicksOf(const Parts& p) {
 // Dates around every OA rule: the zero date, a bare time of day, the 0100 limit, the days either side
 // of 1899-12-30, the float mirror's resolution band, and the last representable moments.
 const std::vector<Parts> kOaDates = {
-    {1, 1, 1, 0, 0, 0, 0},        {1, 1, 1, 12, 0, 0, 0},       {1, 1, 1, 23, 59, 59, 999}, {1, 1, 2, 0, 0, 0, 0},
-    {99, 12, 31, 23, 59, 59, 999}, {100, 1, 1, 0, 0, 0, 0},     {100, 1, 1, 0, 0, 0, 1},    {1800, 5, 5, 13, 13, 13, 13},
-    {1899, 12, 29, 0, 0, 0, 0},   {1899, 12, 29, 6, 0, 0, 0},   {1899, 12, 29, 23, 59, 59, 999},
-    {1899, 12, 30, 0, 0, 0, 0},   {1899, 12, 30, 18, 0, 0, 0},  {1899, 12, 31, 0, 0, 0, 0}, {1900, 1, 1, 0, 0, 0, 0},
-    {1900, 2, 28, 0, 0, 0, 0},    {1900, 3, 1, 0, 0, 0, 0},     {1970, 1, 1, 0, 0, 0, 0},   {1989, 9, 17, 0, 0, 0, 0},
-    {2000, 2, 29, 23, 59, 59, 999}, {2026, 12, 27, 8, 30, 15, 123}, {2026, 3, 29, 2, 30, 0, 0}, {2026, 7, 1, 23, 1, 2, 3},
-    {2038, 1, 19, 3, 14, 7, 999}, {2079, 6, 5, 23, 59, 59, 0},  {2079, 6, 6, 0, 0, 0, 0},   {9999, 12, 31, 23, 59, 59, 999},
+    {1, 1, 1, 0, 0, 0, 0},          {1, 1, 1, 12, 0, 0, 0},     {1, 1, 1, 23, 59, 59, 999},      {1, 1, 2, 0, 0, 0, 0},
+    {99, 12, 31, 23, 59, 59, 999},  {100, 1, 1, 0, 0, 0, 0},    {100, 1, 1, 0, 0, 0, 1},         {1800, 5, 5, 13, 13, 13, 13},
+    {1899, 12, 29, 0, 0, 0, 0},     {1899, 12, 29, 6, 0, 0, 0}, {1899, 12, 29, 23, 59, 59, 999}, {1899, 12, 30, 0, 0, 0, 0},
+    {1899, 12, 30, 18, 0, 0, 0},    {1899, 12, 31, 0, 0, 0, 0}, {1900, 1, 1, 0, 0, 0, 0},        {1900, 2, 28, 0, 0, 0, 0},
+    {1900, 3, 1, 0, 0, 0, 0},       {1970, 1, 1, 0, 0, 0, 0},   {1989, 9, 17, 0, 0, 0, 0},       {2000, 2, 29, 23, 59, 59, 999},
+    {2026, 12, 27, 8, 30, 15, 123}, {2026, 3, 29, 2, 30, 0, 0}, {2026, 7, 1, 23, 1, 2, 3},       {2038, 1, 19, 3, 14, 7, 999},
+    {2079, 6, 5, 23, 59, 59, 0},    {2079, 6, 6, 0, 0, 0, 0},   {9999, 12, 31, 23, 59, 59, 999},
 };
 
 // Ticks that are not whole milliseconds (OA truncates, both sides of 1899-12-30).
 std::vector<std::int64_t> OaTicks() {
     std::vector<std::int64_t> t;
-    for (const Parts& p : kOaDates) t.push_back(TicksOf(p));
+    for (const Parts& p : kOaDates)
+        t.push_back(TicksOf(p));
     t.push_back(1);
     t.push_back(TicksOf({1899, 12, 29, 6, 0, 0, 0}) + 5000);
     t.push_back(TicksOf({1899, 12, 29, 6, 0, 0, 0}) - 5000);
@@ -60,9 +60,29 @@ std::vector<std::int64_t> OaTicks() {
 }
 
 const std::vector<double> kOaDoubles = {
-    -657435.0, -657434.999999999, -657434.0, -1.25, -1.0, -0.5, -0.0000001, -1e-9, 0.0, 1e-9, 0.0000000578, 0.25,
-    0.5,       1.5,               2.0,       45000.123456789, 45000.5, 46383.354340277, 2958465.99999999,
-    2958465.999999999, 2958466.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+    -657435.0,
+    -657434.999999999,
+    -657434.0,
+    -1.25,
+    -1.0,
+    -0.5,
+    -0.0000001,
+    -1e-9,
+    0.0,
+    1e-9,
+    0.0000000578,
+    0.25,
+    0.5,
+    1.5,
+    2.0,
+    45000.123456789,
+    45000.5,
+    46383.354340277,
+    2958465.99999999,
+    2958465.999999999,
+    2958466.0,
+    std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::infinity(),
     -std::numeric_limits<double>::infinity(),
 };
 
@@ -78,10 +98,10 @@ std::vector<std::int64_t> PartsTicks() {
 }
 
 const std::vector<Parts> kMakeParts = {
-    {2026, 2, 30, 0, 0, 0, 0},   {2024, 2, 29, 0, 0, 0, 0},   {1900, 2, 29, 0, 0, 0, 0},   {2000, 2, 29, 0, 0, 0, 0},
-    {2026, 0, 1, 0, 0, 0, 0},    {2026, 13, 1, 0, 0, 0, 0},   {2026, 12, 27, 24, 0, 0, 0}, {2026, 12, 27, 23, 60, 0, 0},
-    {2026, 12, 27, 0, 0, 60, 0}, {2026, 12, 27, 0, 0, 0, 1000}, {0, 12, 31, 0, 0, 0, 0},   {10000, 1, 1, 0, 0, 0, 0},
-    {9999, 12, 31, 23, 59, 59, 999}, {1, 1, 1, 0, 0, 0, 0},   {2026, 4, 31, 0, 0, 0, 0},   {2026, 12, 27, 8, 30, 15, 123},
+    {2026, 2, 30, 0, 0, 0, 0},       {2024, 2, 29, 0, 0, 0, 0},     {1900, 2, 29, 0, 0, 0, 0},   {2000, 2, 29, 0, 0, 0, 0},
+    {2026, 0, 1, 0, 0, 0, 0},        {2026, 13, 1, 0, 0, 0, 0},     {2026, 12, 27, 24, 0, 0, 0}, {2026, 12, 27, 23, 60, 0, 0},
+    {2026, 12, 27, 0, 0, 60, 0},     {2026, 12, 27, 0, 0, 0, 1000}, {0, 12, 31, 0, 0, 0, 0},     {10000, 1, 1, 0, 0, 0, 0},
+    {9999, 12, 31, 23, 59, 59, 999}, {1, 1, 1, 0, 0, 0, 0},         {2026, 4, 31, 0, 0, 0, 0},   {2026, 12, 27, 8, 30, 15, 123},
 };
 
 struct MonthCase {
@@ -89,10 +109,10 @@ struct MonthCase {
     int months;
 };
 const std::vector<MonthCase> kMonthCases = {
-    {{2026, 1, 31, 8, 30, 0, 0}, 1},   {{2024, 1, 31, 0, 0, 0, 0}, 1},   {{2024, 2, 29, 0, 0, 0, 0}, 12},
-    {{2024, 2, 29, 0, 0, 0, 0}, -12},  {{2024, 2, 29, 0, 0, 0, 0}, 48},  {{2026, 3, 31, 23, 59, 59, 999}, -1},
-    {{2026, 5, 31, 0, 0, 0, 0}, -23},  {{2026, 5, 31, 0, 0, 0, 0}, 25},  {{2026, 12, 27, 0, 0, 0, 0}, -12},
-    {{1, 1, 1, 0, 0, 0, 0}, -1},       {{9999, 12, 15, 0, 0, 0, 0}, 1},  {{2026, 12, 27, 0, 0, 0, 0}, 120001},
+    {{2026, 1, 31, 8, 30, 0, 0}, 1},     {{2024, 1, 31, 0, 0, 0, 0}, 1},   {{2024, 2, 29, 0, 0, 0, 0}, 12},
+    {{2024, 2, 29, 0, 0, 0, 0}, -12},    {{2024, 2, 29, 0, 0, 0, 0}, 48},  {{2026, 3, 31, 23, 59, 59, 999}, -1},
+    {{2026, 5, 31, 0, 0, 0, 0}, -23},    {{2026, 5, 31, 0, 0, 0, 0}, 25},  {{2026, 12, 27, 0, 0, 0, 0}, -12},
+    {{1, 1, 1, 0, 0, 0, 0}, -1},         {{9999, 12, 15, 0, 0, 0, 0}, 1},  {{2026, 12, 27, 0, 0, 0, 0}, 120001},
     {{5000, 6, 30, 0, 0, 0, 0}, -59988}, {{1, 3, 31, 0, 0, 0, 0}, 119987},
 };
 
@@ -101,11 +121,16 @@ struct DaysCase {
     double days;
 };
 const std::vector<DaysCase> kDaysCases = {
-    {{2026, 12, 27, 0, 0, 0, 0}, 0.5},         {{2026, 12, 27, 0, 0, 0, 0}, 1.0 / 3},
-    {{2026, 12, 27, 0, 0, 0, 0}, -1.0 / 3},    {{2026, 12, 27, 0, 0, 0, 0}, 0.0000000058},
-    {{2026, 12, 27, 0, 0, 0, 0}, -0.0000000058}, {{2026, 12, 27, 0, 0, 0, 0}, 1.23456789},
-    {{1, 1, 1, 0, 0, 0, 0}, -0.0000001},       {{1, 1, 1, 0, 0, 0, 0}, -1},
-    {{9999, 12, 31, 0, 0, 0, 0}, 1},           {{2026, 12, 27, 0, 0, 0, 0}, 3652059},
+    {{2026, 12, 27, 0, 0, 0, 0}, 0.5},
+    {{2026, 12, 27, 0, 0, 0, 0}, 1.0 / 3},
+    {{2026, 12, 27, 0, 0, 0, 0}, -1.0 / 3},
+    {{2026, 12, 27, 0, 0, 0, 0}, 0.0000000058},
+    {{2026, 12, 27, 0, 0, 0, 0}, -0.0000000058},
+    {{2026, 12, 27, 0, 0, 0, 0}, 1.23456789},
+    {{1, 1, 1, 0, 0, 0, 0}, -0.0000001},
+    {{1, 1, 1, 0, 0, 0, 0}, -1},
+    {{9999, 12, 31, 0, 0, 0, 0}, 1},
+    {{2026, 12, 27, 0, 0, 0, 0}, 3652059},
     {{2026, 12, 27, 0, 0, 0, 0}, -7.75},
 };
 
@@ -145,17 +170,43 @@ const std::vector<ExactCase> kExactCases = {
 };
 
 const std::vector<Parts> kFormatDates = {
-    {2026, 12, 27, 8, 30, 15, 123}, {2026, 1, 4, 0, 5, 7, 0}, {2026, 6, 1, 12, 0, 0, 100}, {1, 1, 1, 0, 0, 0, 0},
-    {9999, 12, 31, 23, 59, 59, 999},
+    {2026, 12, 27, 8, 30, 15, 123}, {2026, 1, 4, 0, 5, 7, 0},        {2026, 6, 1, 12, 0, 0, 100},
+    {1, 1, 1, 0, 0, 0, 0},          {9999, 12, 31, 23, 59, 59, 999},
 };
 const std::vector<const char*> kFormats = {
-    "yyyy-MM-dd", "yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd hh:mm tt", "hh:mm", "h:m:s t", "yy M d H",
-    "dddd dd MMMM yyyy", "ddd MMM", "fff FFF ff f", "ss.FFF", "'quoted' \\T yyyy \"x\"", "R", "s", "o", "d", "G",
+    "yyyy-MM-dd",
+    "yyyy-MM-dd HH:mm",
+    "yyyy-MM-dd HH:mm:ss",
+    "yyyy-MM-dd hh:mm tt",
+    "hh:mm",
+    "h:m:s t",
+    "yy M d H",
+    "dddd dd MMMM yyyy",
+    "ddd MMM",
+    "fff FFF ff f",
+    "ss.FFF",
+    "'quoted' \\T yyyy \"x\"",
+    "R",
+    "s",
+    "o",
+    "d",
+    "G",
 };
 
 const std::vector<std::int64_t> kSpans = {
-    0, 1, -1, 18000000000, 2592000000001, 123456789012345, -98765432109, 252000000000, 12345670000,
-    DateTime::kMaxTicks, INT64_MAX, INT64_MIN, -864000000000 * 3 - 36000000000 * 5 - 1,
+    0,
+    1,
+    -1,
+    18000000000,
+    2592000000001,
+    123456789012345,
+    -98765432109,
+    252000000000,
+    12345670000,
+    DateTime::kMaxTicks,
+    INT64_MAX,
+    INT64_MIN,
+    -864000000000 * 3 - 36000000000 * 5 - 1,
 };
 
 std::string Hex64(std::uint64_t v) {
@@ -190,17 +241,27 @@ std::string PartsQuestion(const Parts& p) {
 
 std::vector<std::string> AllQuestions() {
     std::vector<std::string> q;
-    for (std::int64_t t : OaTicks()) q.push_back("oa " + std::to_string(t));
-    for (double d : kOaDoubles) q.push_back("from " + DoubleBits(d));
-    for (std::int64_t t : PartsTicks()) q.push_back("parts " + std::to_string(t));
-    for (const Parts& p : kMakeParts) q.push_back(PartsQuestion(p));
-    for (const MonthCase& c : kMonthCases) q.push_back("months " + std::to_string(TicksOf(c.from)) + " " + std::to_string(c.months));
-    for (const DaysCase& c : kDaysCases) q.push_back("days " + std::to_string(TicksOf(c.from)) + " " + DoubleBits(c.days));
-    for (const Parts& p : kRfcDates) q.push_back("rfc " + std::to_string(TicksOf(p)));
-    for (const ExactCase& c : kExactCases) q.push_back(std::string("exact ") + c.pattern + "\t" + c.text);
+    for (std::int64_t t : OaTicks())
+        q.push_back("oa " + std::to_string(t));
+    for (double d : kOaDoubles)
+        q.push_back("from " + DoubleBits(d));
+    for (std::int64_t t : PartsTicks())
+        q.push_back("parts " + std::to_string(t));
+    for (const Parts& p : kMakeParts)
+        q.push_back(PartsQuestion(p));
+    for (const MonthCase& c : kMonthCases)
+        q.push_back("months " + std::to_string(TicksOf(c.from)) + " " + std::to_string(c.months));
+    for (const DaysCase& c : kDaysCases)
+        q.push_back("days " + std::to_string(TicksOf(c.from)) + " " + DoubleBits(c.days));
+    for (const Parts& p : kRfcDates)
+        q.push_back("rfc " + std::to_string(TicksOf(p)));
+    for (const ExactCase& c : kExactCases)
+        q.push_back(std::string("exact ") + c.pattern + "\t" + c.text);
     for (const Parts& p : kFormatDates)
-        for (const char* f : kFormats) q.push_back("fmt " + std::to_string(TicksOf(p)) + "\t" + f);
-    for (std::int64_t t : kSpans) q.push_back("span " + std::to_string(t));
+        for (const char* f : kFormats)
+            q.push_back("fmt " + std::to_string(TicksOf(p)) + "\t" + f);
+    for (std::int64_t t : kSpans)
+        q.push_back("span " + std::to_string(t));
     return q;
 }
 
@@ -215,13 +276,15 @@ const std::map<std::string, std::string>& Peer() {
         close(fd);
         {
             std::ofstream file(path);
-            for (const std::string& q : questions) file << q << '\n';
+            for (const std::string& q : questions)
+                file << q << '\n';
         }
         std::string command = std::string(NIBU_MONO) + " '" NIBU_INTEROP_DIR "/OaDates.exe' < '" + path + "'";
         std::vector<std::string> lines = peer::Lines(peer::Run(command));
         std::remove(path);
         if (lines.size() != questions.size()) return out;
-        for (std::size_t i = 0; i < questions.size(); ++i) out[questions[i]] = lines[i];
+        for (std::size_t i = 0; i < questions.size(); ++i)
+            out[questions[i]] = lines[i];
         return out;
     }();
     return answers;
@@ -230,11 +293,14 @@ const std::map<std::string, std::string>& Peer() {
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> w;
     std::istringstream in(line);
-    for (std::string s; in >> s;) w.push_back(s);
+    for (std::string s; in >> s;)
+        w.push_back(s);
     return w;
 }
 
-std::string TicksOrErr(const std::optional<DateTime>& d) { return d ? std::to_string(d->Ticks()) : "ERR"; }
+std::string TicksOrErr(const std::optional<DateTime>& d) {
+    return d ? std::to_string(d->Ticks()) : "ERR";
+}
 
 class OaDatesPeer : public ::testing::Test {
   protected:
@@ -277,8 +343,8 @@ TEST_F(OaDatesPeer, CalendarPartsMatchOverASweep) {
         SCOPED_TRACE(q);
         DateTime d(t);
         std::ostringstream ours;
-        ours << d.Year() << ' ' << d.Month() << ' ' << d.Day() << ' ' << d.Hour() << ' ' << d.Minute() << ' ' << d.Second()
-             << ' ' << d.Millisecond() << ' ' << static_cast<int>(d.DayOfWeek()) << ' ' << d.DayOfYear();
+        ours << d.Year() << ' ' << d.Month() << ' ' << d.Day() << ' ' << d.Hour() << ' ' << d.Minute() << ' ' << d.Second() << ' '
+             << d.Millisecond() << ' ' << static_cast<int>(d.DayOfWeek()) << ' ' << d.DayOfYear();
         EXPECT_EQ(ours.str(), Ask(q));
     }
 }
@@ -345,11 +411,10 @@ TEST_F(OaDatesPeer, TimeSpanPartsAndTotalsMatchBitForBit) {
         std::string q = "span " + std::to_string(t);
         SCOPED_TRACE(q);
         engine::TimeSpan s(t);
-        std::string ours = std::to_string(s.Days()) + " " + std::to_string(s.Hours()) + " " + std::to_string(s.Minutes()) +
-                           " " + std::to_string(s.Seconds()) + " " + std::to_string(s.Milliseconds()) + " " +
-                           DoubleBits(s.TotalDays()) + " " + DoubleBits(s.TotalHours()) + " " +
-                           DoubleBits(s.TotalMinutes()) + " " + DoubleBits(s.TotalSeconds()) + " " +
-                           DoubleBits(s.TotalMilliseconds());
+        std::string ours = std::to_string(s.Days()) + " " + std::to_string(s.Hours()) + " " + std::to_string(s.Minutes()) + " " +
+                           std::to_string(s.Seconds()) + " " + std::to_string(s.Milliseconds()) + " " +
+                           DoubleBits(s.TotalDays()) + " " + DoubleBits(s.TotalHours()) + " " + DoubleBits(s.TotalMinutes()) +
+                           " " + DoubleBits(s.TotalSeconds()) + " " + DoubleBits(s.TotalMilliseconds());
         EXPECT_EQ(ours, Ask(q));
     }
 }

@@ -3,9 +3,8 @@
 #include "platform/Log.h"
 #include "support/GameFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace {
@@ -24,7 +23,7 @@ DateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
 }
 
 bool HaveZoneFile(const char* name) {
-    struct stat st{};
+    struct stat st {};
     return stat((std::string("/usr/share/zoneinfo/") + name).c_str(), &st) == 0;
 }
 

@@ -4,9 +4,8 @@
 #include "platform/Log.h"
 #include "support/GameFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
@@ -19,8 +18,7 @@ using engine::LogCapture;
 using engine::LogLevel;
 using engine::TimeSpan;
 
-DateTime Make(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0,
-              DateTimeKind kind = DateTimeKind::Unspecified) {
+DateTime Make(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0, DateTimeKind kind = DateTimeKind::Unspecified) {
     auto dt = DateTime::FromParts(y, mo, d, h, mi, s, ms, kind);
     EXPECT_TRUE(dt.has_value()) << y << "-" << mo << "-" << d;
     return dt.value_or(DateTime());
@@ -34,9 +32,9 @@ TEST(DateTime, EveryDayFromYear1ToYear9999RoundTripsThroughTicks) {
         DateTime dt(ticks);
         if (dt.Year() != y || dt.Month() != m || dt.Day() != d || dt.DayOfYear() != dayOfYear ||
             static_cast<int>(dt.DayOfWeek()) != weekday) {
-            FAIL() << "day " << day << ": expected " << y << "-" << m << "-" << d << " doy " << dayOfYear << " dow "
-                   << weekday << ", got " << dt.Year() << "-" << dt.Month() << "-" << dt.Day() << " doy "
-                   << dt.DayOfYear() << " dow " << static_cast<int>(dt.DayOfWeek());
+            FAIL() << "day " << day << ": expected " << y << "-" << m << "-" << d << " doy " << dayOfYear << " dow " << weekday
+                   << ", got " << dt.Year() << "-" << dt.Month() << "-" << dt.Day() << " doy " << dt.DayOfYear() << " dow "
+                   << static_cast<int>(dt.DayOfWeek());
         }
         auto back = DateTime::FromParts(y, m, d, dt.Hour(), dt.Minute(), dt.Second());
         if (!back || back->Ticks() != ticks) FAIL() << "FromParts of day " << day << " gave another instant";
@@ -62,9 +60,8 @@ TEST(DateTime, LeapYearsAndMonthLengths) {
         int year;
         bool leap;
         int february;
-    } cases[] = {{1, false, 28}, {4, true, 29}, {100, false, 28}, {400, true, 29}, {1900, false, 28},
-                 {2000, true, 29}, {2024, true, 29}, {2026, false, 28}, {2100, false, 28}, {9996, true, 29},
-                 {0, false, 0}, {10000, false, 0}};
+    } cases[] = {{1, false, 28},   {4, true, 29},     {100, false, 28},  {400, true, 29},  {1900, false, 28}, {2000, true, 29},
+                 {2024, true, 29}, {2026, false, 28}, {2100, false, 28}, {9996, true, 29}, {0, false, 0},     {10000, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
         EXPECT_EQ(DateTime::IsLeapYear(c.year), c.leap);
@@ -79,14 +76,13 @@ TEST(DateTime, LeapYearsAndMonthLengths) {
 TEST(DateTime, BadPartsAreRefusedByTheFactoryAndLoggedByTheConstructor) {
     struct Case {
         int y, mo, d, h, mi, s, ms;
-    } bad[] = {{2026, 2, 29, 0, 0, 0, 0}, {2026, 2, 30, 0, 0, 0, 0}, {1900, 2, 29, 0, 0, 0, 0},
-               {2026, 4, 31, 0, 0, 0, 0}, {2026, 0, 1, 0, 0, 0, 0},  {2026, 13, 1, 0, 0, 0, 0},
-               {0, 1, 1, 0, 0, 0, 0},     {10000, 1, 1, 0, 0, 0, 0}, {2026, 1, 0, 0, 0, 0, 0},
-               {2026, 1, 1, 24, 0, 0, 0}, {2026, 1, 1, -1, 0, 0, 0}, {2026, 1, 1, 0, 60, 0, 0},
+    } bad[] = {{2026, 2, 29, 0, 0, 0, 0}, {2026, 2, 30, 0, 0, 0, 0},  {1900, 2, 29, 0, 0, 0, 0}, {2026, 4, 31, 0, 0, 0, 0},
+               {2026, 0, 1, 0, 0, 0, 0},  {2026, 13, 1, 0, 0, 0, 0},  {0, 1, 1, 0, 0, 0, 0},     {10000, 1, 1, 0, 0, 0, 0},
+               {2026, 1, 0, 0, 0, 0, 0},  {2026, 1, 1, 24, 0, 0, 0},  {2026, 1, 1, -1, 0, 0, 0}, {2026, 1, 1, 0, 60, 0, 0},
                {2026, 1, 1, 0, 0, 60, 0}, {2026, 1, 1, 0, 0, 0, 1000}};
     for (const Case& c : bad) {
-        SCOPED_TRACE(testing::Message() << c.y << "-" << c.mo << "-" << c.d << " " << c.h << ":" << c.mi << ":" << c.s
-                                        << "." << c.ms);
+        SCOPED_TRACE(testing::Message() << c.y << "-" << c.mo << "-" << c.d << " " << c.h << ":" << c.mi << ":" << c.s << "."
+                                        << c.ms);
         EXPECT_FALSE(DateTime::FromParts(c.y, c.mo, c.d, c.h, c.mi, c.s, c.ms).has_value());
         LogCapture capture;
         DateTime dt(c.y, c.mo, c.d, c.h, c.mi, c.s, c.ms, DateTimeKind::Utc);
@@ -375,15 +371,15 @@ TEST(DateTime, Rfc1123RoundTripsAndRefusesBadHeaders) {
     const char* bad[] = {
         "",
         "Sun, 27 Dec 2026 08:30:00",
-        "Mon, 27 Dec 2026 08:30:00 GMT",     // wrong weekday
+        "Mon, 27 Dec 2026 08:30:00 GMT", // wrong weekday
         "Sun, 27 Dec 2026 08:30:00 PST",
         "Sun, 27 Dex 2026 08:30:00 GMT",
         "Sun, 7 Dec 2026 08:30:00 GMT",
         "Sun 27 Dec 2026 08:30:00 GMT",
         "Sun, 31 Nov 2026 08:30:00 GMT",
         "Sun, 27 Dec 2026 25:30:00 GMT",
-        "Sunday, 27-Dec-26 08:30:00 GMT",    // the obsolete RFC 850 form
-        "Sun Dec 27 08:30:00 2026",          // asctime
+        "Sunday, 27-Dec-26 08:30:00 GMT", // the obsolete RFC 850 form
+        "Sun Dec 27 08:30:00 2026",       // asctime
         "Sun, 27 Dec 2026 08:30:00 GMT junk",
     };
     for (const char* text : bad) {
@@ -429,8 +425,13 @@ TEST(DateTime, OADateEdgeCases) {
 
     EXPECT_FALSE(Make(1, 1, 2).TryToOADate().has_value());
     EXPECT_FALSE(Make(99, 12, 31, 23, 59, 59, 999).TryToOADate().has_value());
-    const double refused[] = {-657435.0, 2958466.0, 1e18, -1e18, std::numeric_limits<double>::quiet_NaN(),
-                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const double refused[] = {-657435.0,
+                              2958466.0,
+                              1e18,
+                              -1e18,
+                              std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity()};
     for (double d : refused) {
         SCOPED_TRACE(d);
         EXPECT_FALSE(DateTime::TryFromOADate(d).has_value());

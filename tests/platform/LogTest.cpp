@@ -17,7 +17,8 @@ TEST(Log, CaptureSeesOnlyItsOwnEntriesAndKeepsThemOffStderr) {
 
 TEST(Log, RingKeepsTheNewestEntries) {
     engine::LogCapture capture;
-    for (std::size_t i = 0; i < engine::Log::Capacity() + 10; ++i) engine::Log::Info("line " + std::to_string(i));
+    for (std::size_t i = 0; i < engine::Log::Capacity() + 10; ++i)
+        engine::Log::Info("line " + std::to_string(i));
     auto entries = engine::Log::Entries();
     ASSERT_EQ(entries.size(), engine::Log::Capacity());
     EXPECT_EQ(entries.back().text, "line " + std::to_string(engine::Log::Capacity() + 9));

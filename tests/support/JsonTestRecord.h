@@ -2,21 +2,28 @@
 // A record with every value shape of the Reflect list, shared by the JSON codec's tests and its
 // fuzz target (which must read exactly what the tests write).
 
+#include "platform/DateTime.h"
+#include "platform/Reflect.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/DateTime.h"
-#include "platform/Reflect.h"
 
 namespace jsontest {
 
 struct Record {
     static constexpr engine::RecordInfo kRecord{"JsonTestRecord", engine::RecordKind::Class};
 
-    enum class Mood { Calm = 0, Happy = 1, Grumpy = 7 };
-    enum class Size : std::uint8_t { Small = 0, Large = 200 };
+    enum class Mood {
+        Calm = 0,
+        Happy = 1,
+        Grumpy = 7
+    };
+    enum class Size : std::uint8_t {
+        Small = 0,
+        Large = 200
+    };
 
     struct Spot { // a value type
         static constexpr engine::RecordInfo kRecord{"JsonTestRecord+Spot", engine::RecordKind::Struct};
@@ -52,7 +59,7 @@ struct Record {
     double precise = 0.25;
     std::uint8_t level = 3;
     std::string name = "Nibu";
-    engine::DateTime born{630822816000000000LL, engine::DateTimeKind::Utc}; // 2000-01-01, travels as raw
+    engine::DateTime born{630822816000000000LL, engine::DateTimeKind::Utc};      // 2000-01-01, travels as raw
     engine::DateTime lastFed{630822816000000000LL, engine::DateTimeKind::Local}; // travels as its mirror
     float lastFedMirror = 36526.0f;
     Mood mood = Mood::Happy;
