@@ -152,6 +152,20 @@ Behaviour* HostOf(const RoutineState& s) {
 void Finish(const std::shared_ptr<RoutineState>& sp);
 void WaitFor(RoutineState& waiter, const std::shared_ptr<RoutineState>& target);
 
+/// After a segment ran: reports what escaped the body, and finishes a routine that ended or was
+/// asked to stop.
+void AfterSegment(const std::shared_ptr<RoutineState>& sp) {
+    RoutineState& s = *sp;
+    auto& promise = s.handle.promise();
+    if (promise.exception) {
+        const std::exception_ptr e = std::exchange(promise.exception, nullptr);
+        detail::ReportException("routine", HostOf(s), e);
+        Finish(sp);
+    } else if (s.handle.done() || s.stopRequested) {
+        Finish(sp);
+    }
+}
+
 void Resume(const std::shared_ptr<RoutineState>& sp) {
     RoutineState& s = *sp;
     if (s.finished || s.running) return;
@@ -165,14 +179,7 @@ void Resume(const std::shared_ptr<RoutineState>& sp) {
     s.handle.resume(); // cannot throw: the promise keeps what escapes the body
     --detail::callbackDepth;
     s.running = false;
-    auto& promise = s.handle.promise();
-    if (promise.exception) {
-        const std::exception_ptr e = std::exchange(promise.exception, nullptr);
-        detail::ReportException("routine", HostOf(s), e);
-        Finish(sp);
-    } else if (s.handle.done() || s.stopRequested) {
-        Finish(sp);
-    }
+    AfterSegment(sp);
 }
 
 void Finish(const std::shared_ptr<RoutineState>& sp) {
@@ -277,14 +284,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine) {
     if (std::shared_ptr<RoutineState> sp = std::move(record.state)) {
         RoutineState& s = *sp;
         s.running = false;
-        auto& promise = s.handle.promise();
-        if (promise.exception) {
-            const std::exception_ptr e = std::exchange(promise.exception, nullptr);
-            detail::ReportException("routine", HostOf(s), e);
-            Finish(sp);
-        } else if (s.handle.done() || s.stopRequested) {
-            Finish(sp);
-        }
+        AfterSegment(sp);
         // One that ended at once and is still last leaves the list now rather than at the next
         // compaction.
         if (s.finished && record.slot + 1 == st.routines.size() && st.routines.back() == sp && st.finishedSinceCompact > 0) {

@@ -5,6 +5,7 @@
 #include "platform/Guid.h"
 #include "platform/Random.h"
 #include "support/Peer.h"
+#include "support/TextLines.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -21,13 +22,7 @@ namespace {
 using engine::Guid;
 using engine::ShuffleRandom;
 
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> w;
-    std::istringstream in(line);
-    for (std::string s; in >> s;)
-        w.push_back(s);
-    return w;
-}
+using enginetest::Words;
 
 const std::vector<std::string>& PeerLines() {
     static const std::vector<std::string> lines = [] {

@@ -5,6 +5,7 @@
 
 #include "platform/DateTime.h"
 #include "support/Peer.h"
+#include "support/TextLines.h"
 
 #include <cmath>
 #include <cstdint>
@@ -290,13 +291,7 @@ const std::map<std::string, std::string>& Peer() {
     return answers;
 }
 
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> w;
-    std::istringstream in(line);
-    for (std::string s; in >> s;)
-        w.push_back(s);
-    return w;
-}
+using enginetest::Words;
 
 std::string TicksOrErr(const std::optional<DateTime>& d) {
     return d ? std::to_string(d->Ticks()) : "ERR";

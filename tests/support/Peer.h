@@ -1,6 +1,8 @@
 #pragma once
 // Runs a peer program (the Mono side of the interop checks and benchmarks) and reads what it says.
 
+#include "support/TextLines.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,13 +30,7 @@ inline std::string Run(const std::string& command, int* status = nullptr) {
 }
 
 /// The text split at line ends (a last line without one counts too).
-inline std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using enginetest::Lines;
 
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
