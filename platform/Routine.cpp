@@ -44,8 +44,8 @@ constexpr double kTimeEpsilon = 1e-5;
 /// per thread, so a thread of its own (a test's) never shares a list.
 class BlockPool {
   public:
-    static constexpr std::size_t kGrain = 32;
-    static constexpr std::size_t kClasses = 64; // blocks up to 2 KiB; larger ones go to the heap
+    [[maybe_unused]] static constexpr std::size_t kGrain = 32;
+    [[maybe_unused]] static constexpr std::size_t kClasses = 64; // blocks up to 2 KiB; larger ones go to the heap
 
     static void* Allocate(std::size_t size) {
 #if NIBU_ROUTINE_POOL
@@ -73,7 +73,8 @@ class BlockPool {
             return;
         }
 #endif
-        ::operator delete(p, size);
+        (void)size;
+        ::operator delete(p);
     }
 
   private:
