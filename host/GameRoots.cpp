@@ -1,5 +1,7 @@
 #include "host/GameRoots.h"
 
+#include "host/ScreenGrants.h"
+
 #include "core/GameManager.h"
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
@@ -123,11 +125,11 @@ class GameWatch {
 } // namespace
 
 std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
-    return {{"game", GameSection}, {"sleep times", SleepTimesSection}};
+    return {{"game", GameSection}, {"sleep times", SleepTimesSection}, {"grants", GrantsSection}};
 }
 
 std::vector<std::pair<std::string, EventSource>> GameEventSources() {
-    return {{"game", [] { return EventWatch(GameWatch()); }}};
+    return {{"game", [] { return EventWatch(GameWatch()); }}, {"grants", GrantsWatch}};
 }
 
 namespace {

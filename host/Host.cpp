@@ -3,6 +3,7 @@
 #include "host/Expect.h"
 #include "host/HostEngine.h"
 #include "host/SaveShow.h"
+#include "host/ScreenGrants.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 
@@ -344,6 +345,10 @@ Outcome Host::RunCommand(const Command& c) {
         return Outcome::Continue;
     }
     case Verb::Outside:
+        if (c.target == "nettime") {
+            if (!AnswerNetworkTime(c.value, error)) return fail("nettime: " + error);
+            return Outcome::Continue;
+        }
         return fail(c.target == "sdk" ? "sdk: this host has no publisher SDK stand-in, so SDK answers cannot be scripted"
                                       : "store: this host has no app store stand-in, so store answers cannot be scripted");
     case Verb::Call:

@@ -301,6 +301,18 @@ bool ParseOutside(const Line& l, Command& c, std::string& error) {
     return l.n > 0 || Fail(error, l, "expected an answer");
 }
 
+bool ParseNetTime(const Line& l, Command& c, std::string& error) {
+    // Kept as written, like the other outside answers; the host hands it to the network-date stand-in.
+    c.verb = Verb::Outside;
+    c.target = std::string(l.spec.name);
+    c.value = Join(l.words, 1, l.words.size());
+    if (l.n == 0) return Fail(error, l, "expected a date or fail TEXT");
+    if (l.arg(1) == "fail") return l.n > 1 || Fail(error, l, "expected the failure's text after fail");
+    std::int64_t ticks = 0;
+    return (l.n == 1 && engine::ParseDateTimeTicks(l.arg(1), ticks)) ||
+           Fail(error, l, "expected a local date-time such as 2026-12-27T08:30:00");
+}
+
 // The verbs in the order unknown-verb errors and `nibu --help` list them.
 const std::vector<VerbSpec>& Verbs() {
     static const std::vector<VerbSpec> verbs = {
@@ -356,6 +368,11 @@ const std::vector<VerbSpec>& Verbs() {
          {{"sdk ...", "an answer of the publisher SDK; this host has no SDK stand-in, so a\n"
                       "script that gives one stops with an error"}},
          ParseOutside},
+        {"nettime",
+         "nettime DATE | nettime fail TEXT",
+         {{"nettime 2026-12-27T08:30:00", "the network date answers every waiting request"},
+          {"nettime fail TEXT", "every waiting network-date request fails with TEXT"}},
+         ParseNetTime},
         {"store",
          "store ANSWER ...",
          {{"store ...", "an answer of the app store; this host has no store stand-in, so a\n"
