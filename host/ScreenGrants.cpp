@@ -74,10 +74,9 @@ class Watch {
         }
         const GameManager::Save& save = SaveManager::save;
         if (!have_ || save.carrots != carrots_) {
-            lines.push_back("carrots " +
-                            (have_ ? std::to_string(carrots_) + " -> " + std::to_string(save.carrots) + " (" +
-                                         Signed(static_cast<long long>(save.carrots) - carrots_) + ")"
-                                   : std::to_string(save.carrots)));
+            lines.push_back("carrots " + (have_ ? std::to_string(carrots_) + " -> " + std::to_string(save.carrots) + " (" +
+                                                      Signed(static_cast<long long>(save.carrots) - carrots_) + ")"
+                                                : std::to_string(save.carrots)));
         }
         std::map<std::string, long long> counts = Counts(save);
         if (have_) {
