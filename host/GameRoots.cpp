@@ -1,10 +1,9 @@
 #include "host/GameRoots.h"
 
-#include "host/ScreenGrants.h"
-
 #include "core/GameManager.h"
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
+#include "host/ScreenGrants.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/SceneManager.h"
