@@ -170,6 +170,9 @@ TEST(ScriptParser, BadLinesNameTheProblem) {
         {"tap \"Main Camera", "a quoted word is not closed"},
         {"\"frames\" 3", "a line starts with a verb"},
         {"store", "store: expected an answer"},
+        {"nettime", "nettime: expected a date or fail TEXT"},
+        {"nettime fail", "expected the failure's text after fail"},
+        {"nettime tomorrow", "expected a local date-time such as 2026-12-27T08:30:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
