@@ -587,6 +587,8 @@ class GameManager : public engine::Behaviour {
     void AddCarrots(int num);
     /// Save.carrots -= num, never below 0; labels; arms the delayed save.
     void UseCarrots(int num);
+    /// price x quantity, saturating at the int range, for a purchase's UseCarrots or a sale's AddCarrots.
+    static int CarrotTotal(int price, int quantity);
     /// Flying pickups worth `count` in total, each paying its worth once it reaches the carrot button.
     void SpawnCarrots(int count, engine::Vector3 pos, bool noForce);
     /// The same from the main camera's position plus (0, 0, 1), with a burst.

@@ -129,6 +129,10 @@ void GameManager::UseCarrots(int num) {
     DelaySave();
 }
 
+int GameManager::CarrotTotal(int price, int quantity) {
+    return Saturated(static_cast<long long>(price) * quantity);
+}
+
 void GameManager::SpawnCarrots(int count, engine::Vector3 pos, bool noForce) {
     if (_carrot.empty()) {
         // Without the pickup the carrots would be lost; they are paid at once instead.

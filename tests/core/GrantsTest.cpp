@@ -180,6 +180,14 @@ TEST_F(GrantsTest, CarrotsSaturateAtTheIntRangeAndNeverGoNegativeThroughUse) {
     g.UseCarrots(INT_MAX);
     EXPECT_EQ(Save().carrots, 0);
 
+    // Prices times quantities saturate too, so a bulk purchase cannot wrap into a gain.
+    EXPECT_EQ(GameManager::CarrotTotal(40, 3), 120);
+    EXPECT_EQ(GameManager::CarrotTotal(INT_MAX, 2), INT_MAX);
+    EXPECT_EQ(GameManager::CarrotTotal(-INT_MAX, 2), INT_MIN);
+    Save().carrots = 1000;
+    g.UseCarrots(GameManager::CarrotTotal(1 << 20, 1 << 12));
+    EXPECT_EQ(Save().carrots, 0);
+
     // A harvest at the maximum stays there.
     Save().carrots = INT_MAX;
     crop_->ready = true;
