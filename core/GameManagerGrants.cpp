@@ -562,11 +562,15 @@ void GameManager::CollectMail() {
 
 namespace {
 
+/// The travel shortcuts act only at these cycle values (never at AllDay).
+bool DayOrNight(GameManager::Cycle cycle) {
+    return cycle == GameManager::Cycle::Day || cycle == GameManager::Cycle::Night;
+}
+
 /// The activity a day-or-night shortcut sets; none at the other cycle values.
 std::optional<int> ByCycle(GameManager::Cycle cycle, int day, int night) {
-    if (cycle == GameManager::Cycle::Day) return day;
-    if (cycle == GameManager::Cycle::Night) return night;
-    return std::nullopt;
+    if (!DayOrNight(cycle)) return std::nullopt;
+    return cycle == GameManager::Cycle::Day ? day : night;
 }
 
 } // namespace
@@ -580,11 +584,11 @@ void GameManager::ToTown() {
 }
 
 void GameManager::ToCity() {
-    if (ByCycle(_cycle, 0, 0)) SetActivity(123, false, true);
+    if (DayOrNight(_cycle)) SetActivity(123, false, true);
 }
 
 void GameManager::ToMall() {
-    if (ByCycle(_cycle, 0, 0)) SetActivity(131, false, true);
+    if (DayOrNight(_cycle)) SetActivity(131, false, true);
 }
 
 void GameManager::ToHotel() {

@@ -7,6 +7,7 @@
 #include "core/NibuItemData.h"
 #include "economy/CarrotBurst.h"
 #include "economy/CarrotFarm.h"
+#include "economy/CarrotSink.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Prefs.h"
@@ -159,6 +160,19 @@ TEST_F(GrantsTest, SpentCarrotsFlyToTheirDestinationAndPayNothing) {
     }
     FlyOut(3.f);
     EXPECT_TRUE(Pickups().empty());
+    EXPECT_EQ(Save().carrots, 7);
+
+    // The scene binding carries its destination: the sink's own position.
+    engine::GameObject& stall = engine::GameObject::Create("Stall");
+    stall.transform().SetPosition({4.f, 1.f, 0.f});
+    CarrotSink* sink = stall.AddComponent<CarrotSink>();
+    sink->count = 3;
+    sink->Spawn();
+    made = Pickups();
+    ASSERT_EQ(made.size(), 3u);
+    for (const CarrotBurst* pickup : made)
+        EXPECT_EQ(pickup->overrideDestination, (engine::Vector3{4.f, 1.f, 0.f}));
+    FlyOut(3.f);
     EXPECT_EQ(Save().carrots, 7);
 }
 
@@ -393,6 +407,15 @@ TEST_F(GrantsTest, TicketsAndFertiliserGrantByCatalogueNumberAndTheIconFliesToTh
     g.RemoveItem(40);
     g.RemoveItem(40);
     EXPECT_FALSE(SaveManager::HasInventoryItem(40));
+
+    for (const int find : {178, 182})
+        for (int i = 0; i < 3; ++i)
+            SaveManager::AddInventoryItem(find);
+    Save().currExploration = 4;
+    g.EndDeepForest();
+    EXPECT_FALSE(SaveManager::HasInventoryItem(178));
+    EXPECT_FALSE(SaveManager::HasInventoryItem(182));
+    EXPECT_EQ(Save().currExploration, 0);
 
     const int before = Save().superFertiliser;
     g.AddSuperFertilzer(2);
