@@ -506,7 +506,7 @@ void GameManager::DailyPrize() {
     Save& save = Live();
     if (!save.helpViewed) {
         // The help page opens in its place; its closing runs the rule again.
-        engine::Log::Info("DailyPrize: help not viewed yet; the help page comes first");
+        engine::Log::Info("DailyPrize: help not viewed; the help page comes first");
         return;
     }
     const engine::DateTime now = CurrentTime();
