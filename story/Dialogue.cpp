@@ -5,6 +5,7 @@
 #include "core/SaveManager.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Text.h"
@@ -376,6 +377,98 @@ void Dialogue::SetBusy() {
 
 // ---- editor operations ----
 
-void Dialogue::SetIDs() {}
-void Dialogue::Export() {}
-void Dialogue::Import() {}
+namespace {
+
+// The exchange file's wrapper: jsonData holds its texts without the wrapper's own brackets.
+struct TextExchange {
+    static constexpr engine::RecordInfo kRecord{"TextExchange"};
+    std::vector<StringT> texts;
+
+    template <class V> void Reflect(V& v) { v.Field("texts", texts); }
+};
+
+constexpr std::string_view kExchangeOpen = "{\"texts\":[";
+constexpr std::string_view kExchangeClose = "]}";
+
+// The texts of a conversation in exchange order: intro lines, the answers whose ids are set,
+// yes, yes-but-no and no responses.
+template <class F> void ForEachExchangeText(Dialogue::Conversation& convo, F&& f) {
+    for (Dialogue::DialogueLine& line : convo.introText)
+        f(line.text);
+    if (!convo.yes.text.ID.empty()) f(convo.yes.text);
+    if (!convo.no.text.ID.empty()) f(convo.no.text);
+    for (Dialogue::DialogueLine& line : convo.yesResponse)
+        f(line.text);
+    for (Dialogue::DialogueLine& line : convo.yesButNoResponse)
+        f(line.text);
+    for (Dialogue::DialogueLine& line : convo.noResponse)
+        f(line.text);
+}
+
+// Every language of `from` into `to`; the id and the custom-translation positions stay.
+void CopyLanguages(const StringT& from, StringT& to) {
+    to.EN = from.EN;
+    to.SP = from.SP;
+    to.FR = from.FR;
+    to.ptBR = from.ptBR;
+    to.RU = from.RU;
+    to.CNSimplified = from.CNSimplified;
+    to.CNTaiwan = from.CNTaiwan;
+    to.JPN = from.JPN;
+    to.GER = from.GER;
+    to.ITA = from.ITA;
+    to.KOR = from.KOR;
+    to.THAI = from.THAI;
+    to.MY = from.MY;
+}
+
+} // namespace
+
+void Dialogue::SetIDs() {
+    charName.ID = "CHAR_" + engine::text::ToUpperAscii(charName.EN);
+    for (std::size_t i = 0; i < conversations.size(); ++i)
+        conversations[i].SetID(gameObject().name() + "_" + std::to_string(i) + "_");
+}
+
+void Dialogue::Export() {
+    TextExchange exchange;
+    for (Conversation& convo : conversations)
+        ForEachExchangeText(convo, [&](StringT& text) { exchange.texts.push_back(text); });
+    std::string text = engine::json::ToJsonText(exchange);
+    // The writer's compact form always opens and closes the wrapper this way.
+    if (text.starts_with(kExchangeOpen) && text.ends_with(kExchangeClose))
+        text = text.substr(kExchangeOpen.size(), text.size() - kExchangeOpen.size() - kExchangeClose.size());
+    jsonData = std::move(text);
+}
+
+void Dialogue::Import() {
+    TextExchange exchange;
+    std::string error;
+    if (!engine::json::FromJsonText("{\"texts\": [" + jsonData + "]}", exchange, &error)) {
+        engine::Log::Error("Dialogue '" + gameObject().Path() + "': jsonData is not a comma-separated list of text records (" +
+                           error + "); nothing imported");
+        return;
+    }
+    const auto copyById = [&](StringT& text) {
+        if (text.ID.empty()) return;
+        for (const StringT& record : exchange.texts) {
+            if (record.ID == text.ID) {
+                CopyLanguages(record, text);
+                return;
+            }
+        }
+    };
+    for (Conversation& convo : conversations) {
+        for (DialogueLine& line : convo.introText)
+            copyById(line.text);
+        copyById(convo.yes.text);
+        copyById(convo.no.text);
+        for (DialogueLine& line : convo.yesResponse)
+            copyById(line.text);
+        for (DialogueLine& line : convo.yesButNoResponse)
+            copyById(line.text);
+        for (DialogueLine& line : convo.noResponse)
+            copyById(line.text);
+    }
+    Export();
+}
