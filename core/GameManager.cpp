@@ -3,6 +3,7 @@
 #include "core/ActivityNumbers.h"
 #include "core/GameManagerCharacters.h"
 #include "core/GameManagerLive.h"
+#include "core/NetworkTime.h"
 #include "core/SaveManager.h"
 #include "core/TamrinTools.h"
 #include "economy/CarrotFarm.h"
@@ -27,6 +28,8 @@
 #include "story/LocalisationHelper.h"
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
+#include "ui/DailyIndicator.h"
+#include "ui/DailyPopUp.h"
 #include "ui/UIController.h"
 #include "ui/UIWorldItem.h"
 #include "world/AddItemTrigger.h"
@@ -298,6 +301,7 @@ void GameManager::OnApplicationPause(bool paused) {
     const engine::DateTime now = CurrentTime();
     Live().AwayTime = now;
     Live().awayTimeOA = now.ToOADateFloat();
+    PayCarrotsInFlight();
     SaveManager::SaveGame(false);
     // The record has just been written: a pending delayed save would only repeat it.
     delaySaveTimer = 0.f;
@@ -318,6 +322,7 @@ void GameManager::ReturnToGame() {
 }
 
 void GameManager::OnApplicationQuit() {
+    PayCarrotsInFlight();
     SaveManager::SaveGame(false);
 }
 
