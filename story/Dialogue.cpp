@@ -4,6 +4,7 @@
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Format.h"
 #include "platform/GameObject.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -55,15 +56,6 @@ bool IsBlankForIds(std::string_view en) {
     return en.empty() || en.front() == ' ' || en.front() == '\t' || en.front() == '\n' || en.front() == '\r';
 }
 
-// Every language's text and the id cleared; the record's positions stay.
-void ClearTexts(StringT& text) {
-    const int category = text.categoryID;
-    const int internal = text.internalID;
-    text = StringT{};
-    text.categoryID = category;
-    text.internalID = internal;
-}
-
 } // namespace
 
 // ---- DialogueValue ----
@@ -108,37 +100,17 @@ std::string Dialogue::DialogueLine::Get() const {
 bool Dialogue::DialogueLine::TryGet(std::string& out, std::string& error) const {
     out = text.Get();
     if (!values.empty()) {
-        std::vector<std::string> args;
+        std::vector<engine::FormatArg> args;
         args.reserve(values.size());
         for (const DialogueValue& value : values)
-            args.push_back(value.Get());
-        // Placeholders "{N}" only; "{{" and "}}" are literal braces.
-        std::string formatted;
-        const std::string& format = out;
-        for (std::size_t i = 0; i < format.size(); ++i) {
-            const char c = format[i];
-            if (c == '{' && i + 1 < format.size() && format[i + 1] == '{') {
-                formatted += '{';
-                ++i;
-            } else if (c == '}' && i + 1 < format.size() && format[i + 1] == '}') {
-                formatted += '}';
-                ++i;
-            } else if (c == '{') {
-                const std::size_t close = format.find('}', i);
-                const auto index =
-                    close == std::string::npos ? std::nullopt : ParseInt(std::string_view(format).substr(i + 1, close - i - 1));
-                if (!index || *index < 0 || static_cast<std::size_t>(*index) >= args.size()) {
-                    error = "the text \"" + format + "\" has a placeholder at offset " + std::to_string(i) + " beyond its " +
-                            std::to_string(args.size()) + " value(s)";
-                    return false;
-                }
-                formatted += args[static_cast<std::size_t>(*index)];
-                i = close;
-            } else {
-                formatted += c;
-            }
+            args.emplace_back(value.Get());
+        engine::FormatResult result = engine::TryStringFormat(out, args);
+        if (!result.ok()) {
+            error = "the text \"" + out + "\" does not match its " + std::to_string(values.size()) + " value(s) (" +
+                    result.error + ")";
+            return false;
         }
-        out = std::move(formatted);
+        out = std::move(result.text);
     }
     engine::Log::Info("Is Value safe? => " + out);
     return true;
@@ -159,7 +131,7 @@ void Dialogue::Conversation::SetID(const std::string& idRef) {
         introText[k].text.ID = idRef + "INTRO_" + std::to_string(k);
 
     if (IsBlankForIds(yes.text.EN)) {
-        ClearTexts(yes.text);
+        yes.text.Clear();
         if (!yesResponse.empty()) {
             yesResponse.clear();
             engine::Log::Warning("Yes response removed due to missing yes line on dialogue " + idRef);
@@ -173,7 +145,7 @@ void Dialogue::Conversation::SetID(const std::string& idRef) {
     }
 
     if (IsBlankForIds(no.text.EN)) {
-        ClearTexts(no.text);
+        no.text.Clear();
         if (!noResponse.empty()) {
             noResponse.clear();
             engine::Log::Warning("No response removed due to missing no line on dialogue " + idRef);
@@ -288,28 +260,47 @@ bool Dialogue::CheckForCondition(std::string_view name) {
 
 // ---- scene actions ----
 
+GameManager* Dialogue::RunningGame(std::string_view action) const {
+    GameManager* gm = GameManager::instance;
+    if (!gm)
+        engine::Log::Error("Dialogue '" + gameObject().Path() + "': " + std::string(action) +
+                           " needs the game manager, and there is none; nothing changed");
+    return gm;
+}
+
 void Dialogue::UseCarrots(int i) {
-    (void)i;
+    if (GameManager* gm = RunningGame("UseCarrots")) gm->UseCarrots(i);
 }
+
 void Dialogue::AddCarrots(int i) {
-    (void)i;
+    if (GameManager* gm = RunningGame("AddCarrots")) gm->AddCarrots(i);
 }
+
 void Dialogue::SpawnCarrots(int i) {
-    (void)i;
+    if (GameManager* gm = RunningGame("SpawnCarrots")) gm->SpawnCarrots(i);
 }
+
 void Dialogue::AddGachaTicket(int i) {
-    (void)i;
+    if (GameManager* gm = RunningGame("AddGachaTicket")) gm->AddGachaTicket(i);
 }
+
 void Dialogue::Additem(int itemNum) {
-    (void)itemNum;
+    if (GameManager* gm = RunningGame("Additem")) gm->AddItem(itemNum);
 }
+
 void Dialogue::SpawnItem(std::string sprite) {
-    (void)sprite;
+    if (GameManager* gm = RunningGame("SpawnItem")) gm->SpawnItem(engine::ResourcePath{std::move(sprite)});
 }
-void Dialogue::UseShipTicket() {}
+
+void Dialogue::UseShipTicket() {
+    if (GameManager* gm = RunningGame("UseShipTicket")) {
+        gm->RemoveItem(CustomDialogueCondition::kShipTicketItem);
+        gm->DelaySave();
+    }
+}
 
 void Dialogue::SetActivity(int i) {
-    if (GameManager* gm = GameManager::instance) gm->SetActivity(i, true, true);
+    if (GameManager* gm = RunningGame("SetActivity")) gm->SetActivity(i, true, true);
 }
 
 void Dialogue::AddFriendship(int i) {
@@ -379,14 +370,7 @@ void Dialogue::SetBusy() {
 
 namespace {
 
-// The exchange file's wrapper: jsonData holds its texts without the wrapper's own brackets.
-struct TextExchange {
-    static constexpr engine::RecordInfo kRecord{"TextExchange"};
-    std::vector<StringT> texts;
-
-    template <class V> void Reflect(V& v) { v.Field("texts", texts); }
-};
-
+// jsonData holds the exchange file's texts without the wrapper's own brackets.
 constexpr std::string_view kExchangeOpen = "{\"texts\":[";
 constexpr std::string_view kExchangeClose = "]}";
 
@@ -405,23 +389,6 @@ template <class F> void ForEachExchangeText(Dialogue::Conversation& convo, F&& f
         f(line.text);
 }
 
-// Every language of `from` into `to`; the id and the custom-translation positions stay.
-void CopyLanguages(const StringT& from, StringT& to) {
-    to.EN = from.EN;
-    to.SP = from.SP;
-    to.FR = from.FR;
-    to.ptBR = from.ptBR;
-    to.RU = from.RU;
-    to.CNSimplified = from.CNSimplified;
-    to.CNTaiwan = from.CNTaiwan;
-    to.JPN = from.JPN;
-    to.GER = from.GER;
-    to.ITA = from.ITA;
-    to.KOR = from.KOR;
-    to.THAI = from.THAI;
-    to.MY = from.MY;
-}
-
 } // namespace
 
 void Dialogue::SetIDs() {
@@ -431,7 +398,7 @@ void Dialogue::SetIDs() {
 }
 
 void Dialogue::Export() {
-    TextExchange exchange;
+    StringTWrapper exchange;
     for (Conversation& convo : conversations)
         ForEachExchangeText(convo, [&](StringT& text) { exchange.texts.push_back(text); });
     std::string text = engine::json::ToJsonText(exchange);
@@ -442,7 +409,7 @@ void Dialogue::Export() {
 }
 
 void Dialogue::Import() {
-    TextExchange exchange;
+    StringTWrapper exchange;
     std::string error;
     if (!engine::json::FromJsonText("{\"texts\": [" + jsonData + "]}", exchange, &error)) {
         engine::Log::Error("Dialogue '" + gameObject().Path() + "': jsonData is not a comma-separated list of text records (" +
@@ -453,7 +420,7 @@ void Dialogue::Import() {
         if (text.ID.empty()) return;
         for (const StringT& record : exchange.texts) {
             if (record.ID == text.ID) {
-                CopyLanguages(record, text);
+                text.CopyTextsFrom(record);
                 return;
             }
         }

@@ -283,6 +283,8 @@ class Dialogue : public engine::Behaviour {
     void Import();
 
   private:
+    /// The live game manager; none is logged as an error naming `action`.
+    GameManager* RunningGame(std::string_view action) const;
     /// Adds the named condition unless CheckForCondition finds it (renewing an expired one).
     void Complete(std::string_view action, std::string name, int expiryDays);
 
