@@ -1,6 +1,7 @@
 #include "host/GameRoots.h"
 
 #include "core/GameManager.h"
+#include "host/ScreenCamera.h"
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/GameObject.h"
@@ -123,11 +124,11 @@ class GameWatch {
 } // namespace
 
 std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
-    return {{"game", GameSection}, {"sleep times", SleepTimesSection}};
+    return {{"game", GameSection}, {"sleep times", SleepTimesSection}, {"camera", CameraScreenSection}};
 }
 
 std::vector<std::pair<std::string, EventSource>> GameEventSources() {
-    return {{"game", [] { return EventWatch(GameWatch()); }}};
+    return {{"game", [] { return EventWatch(GameWatch()); }}, {"camera", CameraEventSource()}};
 }
 
 namespace {

@@ -512,7 +512,7 @@ TEST_F(GameManagerTest, NewGameValuesReachTheRecord) {
     EXPECT_EQ(s.carrotsLabel->text, "500");
     EXPECT_NE(s.ui->debugText.find("Creating new save!"), std::string::npos);
     EXPECT_EQ(s.gm->delaySaveTimer, 1.f);
-    EXPECT_EQ(s.fade->status, Blackout::FadeStatus::Black);
+    EXPECT_EQ(s.fade->fadeStatus, Blackout::FadeStatus::Black);
     EXPECT_TRUE(log.Contains("NewSave"));
     EXPECT_TRUE(log.Contains("tutorial boys!"));
 
@@ -654,7 +654,7 @@ TEST_F(GameManagerTest, AdditiveSceneLoadsMarkTheGameStartedUntilTheManagerIsGon
     engine::SceneManager::LoadScene("Village", engine::LoadSceneMode::Additive);
     Frames(1);
     EXPECT_TRUE(s.gm->gameInit);
-    EXPECT_EQ(s.fade->status, Blackout::FadeStatus::White);
+    EXPECT_EQ(s.fade->fadeStatus, Blackout::FadeStatus::White);
 
     // Once the manager is destroyed its handler is unhooked: a later load reaches no one.
     engine::Object::Destroy(s.gm->gameObject());

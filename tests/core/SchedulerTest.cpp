@@ -293,7 +293,7 @@ TEST_F(SchedulerTest, ChecksOnAnActivityNotOverReRollTheWorldWithoutFadingIn) {
     ASSERT_EQ(Rolls().size(), 1u) << "the world follows the new time bucket";
     EXPECT_EQ(Rolls()[0].state, Seeded(Interval::HOUR, 0));
     EXPECT_EQ(SaveManager::save.currentActivity, 0);
-    EXPECT_EQ(fade().status, Blackout::FadeStatus::Black) << "this pass has no end action";
+    EXPECT_EQ(fade().fadeStatus, Blackout::FadeStatus::Black) << "this pass has no end action";
 }
 
 TEST_F(SchedulerTest, ThreeDaysAwayMakeOneChange) {
@@ -626,7 +626,7 @@ TEST_F(SchedulerTest, SetActivityMapsSpecialNumbersAndRefusesOnesPastTheTable) {
         EXPECT_EQ(SaveManager::save.activityStartOA, Now().ToOADateFloat());
         EXPECT_EQ(camera().camMode, CameraManager::CamMode::Free);
         EXPECT_EQ(events_, std::vector<std::string>{"start " + std::to_string(c.sets)}) << "shown once the fade is black";
-        EXPECT_EQ(fade().status, Blackout::FadeStatus::Black);
+        EXPECT_EQ(fade().fadeStatus, Blackout::FadeStatus::Black);
     }
 }
 
@@ -644,7 +644,7 @@ TEST_F(SchedulerTest, SetActivityFadesToBlackUnlessAskedNotToOrInTimelapse) {
         g.timelapseMode = c.timelapse;
         events_.clear();
         g.SetActivity(12, true, c.fadeout);
-        EXPECT_EQ(fade().status, c.black ? Blackout::FadeStatus::Black : Blackout::FadeStatus::White);
+        EXPECT_EQ(fade().fadeStatus, c.black ? Blackout::FadeStatus::Black : Blackout::FadeStatus::White);
         EXPECT_EQ(events_, std::vector<std::string>{"start 12"});
     }
 }
@@ -933,7 +933,7 @@ TEST_F(SchedulerTest, OnlyAnAdditiveLocationSceneStartsTheGame) {
         Frames(5);
         EXPECT_EQ(g.gameInit, c.starts);
         EXPECT_EQ(Rolls().size(), c.starts ? 1u : 0u);
-        EXPECT_EQ(fade().status, c.starts ? Blackout::FadeStatus::White : Blackout::FadeStatus::Black);
+        EXPECT_EQ(fade().fadeStatus, c.starts ? Blackout::FadeStatus::White : Blackout::FadeStatus::Black);
         EXPECT_EQ(log.Contains("NULL ACTIVITY: 12"), c.starts && !c.liveObject);
         if (c.liveObject) {
             EXPECT_EQ(LiveObject(12)->activeSelf(), c.starts);
@@ -977,7 +977,7 @@ TEST_F(SchedulerTest, SceneLoadRollsOwnThenRegistryThenActivitySleepTimesEachSee
     tent->alreadyRolled = true;
 
     g.SetActivity(1, true, true);
-    EXPECT_EQ(fade().status, Blackout::FadeStatus::Black);
+    EXPECT_EQ(fade().fadeStatus, Blackout::FadeStatus::Black);
     Frames(30);
 
     struct Expected {
@@ -999,7 +999,7 @@ TEST_F(SchedulerTest, SceneLoadRollsOwnThenRegistryThenActivitySleepTimesEachSee
     EXPECT_FALSE(Rolls()[0].alreadyRolled) << "the marks of the manager's own are cleared first";
     EXPECT_TRUE(Rolls()[4].alreadyRolled) << "the marks of the activity's own are kept";
     EXPECT_NE(engine::Random::State(), Rolls().back().state) << "re-randomised after the pass";
-    EXPECT_EQ(fade().status, Blackout::FadeStatus::White) << "the pass of a scene load fades in";
+    EXPECT_EQ(fade().fadeStatus, Blackout::FadeStatus::White) << "the pass of a scene load fades in";
 }
 
 TEST_F(SchedulerTest, PassBeforeTheFirstSceneEndsAtOnceWithoutItsEndAction) {

@@ -270,7 +270,7 @@ EventRun FirstEventScenario::RunEvent(const std::string& dataName, int seed) {
         EXPECT_EQ(save.NextActivity, queued.nextActivity); // showing it queued its own follow-up
         ASSERT_FALSE(DiaryPage::checkedActivities.empty());
         EXPECT_EQ(DiaryPage::checkedActivities.back(), kQueued);
-        EXPECT_EQ(fade->status, Blackout::FadeStatus::Black);         // shown behind the fade to black
+        EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::Black);         // shown behind the fade to black
         EXPECT_GT(gm->delaySaveTimer, 0.9f);                          // the delayed save is armed
         EXPECT_TRUE(gm->loadingScene && !gm->loadingScene->isDone()); // its scene is on its way
         EXPECT_TRUE(Records().empty());                               // nothing rolled yet
@@ -290,7 +290,7 @@ EventRun FirstEventScenario::RunEvent(const std::string& dataName, int seed) {
     EXPECT_EQ(save.currentActivity, kQueued);
     const engine::DateTime changedAt = engine::Clock::Now();
     EXPECT_EQ(save.activityStartTime, changedAt);
-    EXPECT_EQ(fade->status, Blackout::FadeStatus::Black);
+    EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::Black);
     EXPECT_FALSE(engine::SceneManager::IsSceneLoaded(kCity));
 
     // Frame by frame until the city is up: it loads additively, then in that frame the pass
@@ -298,14 +298,14 @@ EventRun FirstEventScenario::RunEvent(const std::string& dataName, int seed) {
     int frames = 0;
     while (!engine::SceneManager::IsSceneLoaded(kCity) && frames < 30) {
         EXPECT_TRUE(Records().empty());
-        EXPECT_EQ(fade->status, Blackout::FadeStatus::Black);
+        EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::Black);
         host.RunFrames(1);
         ++frames;
     }
     EXPECT_TRUE(engine::SceneManager::IsSceneLoaded(kCity)) << "the city did not load in 30 frames";
     EXPECT_EQ(engine::SceneManager::GetSceneByName(kCity).name(), kCity);
     EXPECT_TRUE(engine::SceneManager::IsSceneLoaded("MushroomVillage")); // location scenes stay loaded
-    EXPECT_EQ(fade->status, Blackout::FadeStatus::White);
+    EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::White);
     const SceneData* city = SceneData::GetScene(std::string(kCity));
     EXPECT_NE(city, nullptr);
     run.firstPass = Records();
@@ -361,7 +361,7 @@ EventRun FirstEventScenario::RunEvent(const std::string& dataName, int seed) {
     EXPECT_FALSE(next.nonrollable);
     EXPECT_TRUE(next.CheckLocation() && next.CheckDates() && next.CheckTiming() && next.CheckSleep()) << drawn;
     EXPECT_EQ(out.str().find("Running queued activity", mark), std::string::npos);
-    EXPECT_EQ(fade->status, Blackout::FadeStatus::White);
+    EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::White);
     EXPECT_FALSE(Records().empty()); // the home list, at least, rolled within the return
     EXPECT_EQ(Records().front().object, "NibuTrails:World/Mochi");
     gm->activities[37].onEndEvent.RemoveAllListeners();
