@@ -55,7 +55,7 @@ void Blackout::SetRadius(float radius) {
 }
 
 float Blackout::CircleEase(float t) const {
-    return engine::Mathf::Clamp01(t);
+    return circleCurve.Evaluate(t);
 }
 
 // ---- requests ----

@@ -11,6 +11,7 @@
 // the default length again. Transitions do not stop each other: each writes the overlay every
 // step, and fadeStatus ends as the last one to finish leaves it.
 
+#include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/InstanceSlot.h"
 #include "platform/Ref.h"
@@ -43,13 +44,17 @@ class Blackout : public engine::Behaviour {
     engine::Ref<engine::Image> image;            ///< the overlay: alpha is the fade, raycastTarget blocks input
     engine::Ref<FixTileRawImage> backingTexture; ///< optional tiled texture behind the overlay (game over)
     engine::Ref<UICircle> circle;                ///< the iris graphic
-    float transitionDuration = kFadeDuration;    ///< seconds of the next transition
+    engine::AnimationCurve circleCurve = engine::AnimationCurve::Linear(0.f, 0.f, 1.f, 1.f);   ///< easing of the iris
+    engine::AnimationCurve smoothStep = engine::AnimationCurve::EaseInOut(0.f, 0.f, 1.f, 1.f); ///< scene data only
+    float transitionDuration = kFadeDuration;                                                  ///< seconds of the next transition
     FadeStatus fadeStatus = FadeStatus::White;
 
     template <class V> void Reflect(V& v) {
         v.Field("image", image);
         v.Field("backingTexture", backingTexture);
         v.Field("circle", circle);
+        v.Field("circleCurve", circleCurve);
+        v.Field("smoothStep", smoothStep);
         v.Field("transitionDuration", transitionDuration);
         v.Field("fadeStatus", fadeStatus);
     }
@@ -93,7 +98,7 @@ class Blackout : public engine::Behaviour {
     void SetColor(engine::Color color);
     void RemoveBacking();
     void SetRadius(float radius);
-    /// The iris's easing at t (0 to 1, clamped past either end).
+    /// The iris's easing at t; the curve holds its end values past either end.
     float CircleEase(float t) const;
 
     void FadeOutSimpleVoid() { FadeOutSimple({}); }
