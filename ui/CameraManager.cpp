@@ -230,9 +230,13 @@ void CameraManager::FreeMotion(engine::Camera& camera, bool blocked, bool fading
         const float x = cachedCamPos.x - touchDeltaPosition * camera.orthographicSize / static_cast<float>(camera.pixelWidth());
         view.SetPosition({x, cachedCamPos.y, -10.f});
         touchTime += engine::Time::deltaTime();
-        // A finger lifted while input was blocked never reports its end here: the drag is over,
-        // with the view back where it began.
-        if (blocked && engine::Input::touchCount() == 0) dragging = false;
+    }
+    if (blocked) {
+        // The touch that input blocking interrupted is given up: its start point goes stale, so
+        // the rest of it and its release would throw the view. The next touch starts afresh.
+        dragging = false;
+        dragLock = true;
+        prevDistance = 0.f;
     }
     if (dragVelocity != 0.f) {
         const float dt = engine::Time::deltaTime();
