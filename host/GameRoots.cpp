@@ -1,9 +1,9 @@
 #include "host/GameRoots.h"
 
 #include "core/GameManager.h"
-#include "host/ScreenCamera.h"
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
+#include "host/ScreenCamera.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/SceneManager.h"
