@@ -152,4 +152,20 @@ TEST_F(DialogueContentTest, SampleCastIsConsistentAndCoversEveryKind) {
     EXPECT_TRUE(unfulfilled && friendship && saved && named);
 }
 
+// The scene actions and editor operations through the host's `call`, as scene events and inspector
+// buttons reach them.
+TEST_F(DialogueContentTest, ActionsAndEditorOperationsAreOpenToCall) {
+    host::Options options;
+    options.mode = host::Mode::Run;
+    options.contentDir = NIBU_CONTENT_DIR;
+    options.dataDir = (TempDir() / "host").string();
+    options.scene = "NibuTrails";
+    options.clock = "2026-12-27T08:30:00";
+    std::ostringstream out;
+    host::Host h(options, out);
+    EXPECT_EQ(h.RunScriptFile((gametest::TestDataDir() / "scripts" / "dialogue.nibu").string()), host::Host::kExitOk)
+        << out.str();
+    EXPECT_NE(out.str().find("11 passed, 0 failed"), std::string::npos) << out.str();
+}
+
 } // namespace
