@@ -61,7 +61,10 @@ bool IsBlankForIds(std::string_view en) {
 
 // ---- DialogueValue ----
 
-std::string Dialogue::DialogueValue::Get() const {
+namespace {
+
+std::string ValueText(Dialogue::DialogueValue::ValueType valueType) {
+    using ValueType = Dialogue::DialogueValue::ValueType;
     const GameManager::Save& save = SaveManager::save;
     GameManager* gm = GameManager::instance;
     switch (valueType) {
@@ -87,6 +90,20 @@ std::string Dialogue::DialogueValue::Get() const {
         return gm ? std::to_string(gm->TravelTimeRemaining(false)) : std::string();
     }
     return {};
+}
+
+} // namespace
+
+std::string Dialogue::DialogueValue::Get() const {
+    try {
+        return ValueText(valueType);
+    } catch (const std::exception& e) {
+        // The activity or travel clock needs a current activity in the table; a save whose
+        // number is not there shows the empty text rather than ending the conversation.
+        engine::Log::Error(std::string("Dialogue value ") + std::to_string(static_cast<int>(valueType)) + ": " + e.what() +
+                           "; the value shows as empty");
+        return {};
+    }
 }
 
 // ---- DialogueLine ----

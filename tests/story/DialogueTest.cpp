@@ -233,6 +233,12 @@ TEST_F(DialogueTest, ValuesGiveTheLiveNumbers) {
     EXPECT_EQ(DialogueValue{ValueType::ACTIVITYMINUTESLEFT}.Get(), "-5");
     EXPECT_EQ(DialogueValue{ValueType::TRAVELHOURSLEFT}.Get(), "-2");
     EXPECT_EQ(DialogueValue{ValueType::TRAVELMINSLEFT}.Get(), "-5");
+
+    // A save whose activity is not in the table shows the empty text and says why.
+    save.currentActivity = 9;
+    engine::LogCapture log;
+    EXPECT_EQ(DialogueValue{ValueType::ACTIVITYHOURSLEFT}.Get(), "");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not in the activity table"));
 }
 
 TEST_F(DialogueTest, LineFormatsItsValues) {
