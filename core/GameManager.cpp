@@ -25,7 +25,7 @@
 #include "services/publisher/NotificationManager.h"
 #include "story/Dialogue.h"
 #include "story/DialogueManager.h"
-#include "story/LocalisationHelperState.h"
+#include "story/LocalisationHelper.h"
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
 #include "ui/DailyIndicator.h"
@@ -90,17 +90,17 @@ void GameManager::Awake() {
 void GameManager::SetStartLanguage() {
     using Language = LocalisationHelper::Language;
     Save& save = Live();
-    if (LocalisationHelperState::startLanguageCheck) {
-        save.language = LocalisationHelperState::language;
-        LocalisationHelperState::startLanguageCheck = false;
+    if (LocalisationHelper::startLanguageCheck) {
+        save.language = LocalisationHelper::language;
+        LocalisationHelper::startLanguageCheck = false;
     } else {
         const auto stored = static_cast<Language>(engine::Prefs::GetInt("lang", 0));
         save.language = stored;
-        LocalisationHelperState::language = stored;
+        LocalisationHelper::language = stored;
     }
     // This edition always plays in Simplified Chinese, whatever was stored or picked.
     save.language = Language::CNSimplified;
-    LocalisationHelperState::language = Language::CNSimplified;
+    LocalisationHelper::language = Language::CNSimplified;
 }
 
 void GameManager::NewSave() {
@@ -170,7 +170,7 @@ void GameManager::Start() {
     if (UIController::instance) UIController::instance->coinsOpened = true;
     if (CarrotFarm* crop = farm.Get()) crop->UpdateCarrot();
     engine::Device::SetTargetFrameRate(60);
-    LocalisationHelperState::SetUIStrings();
+    if (LocalisationHelper* helper = LocalisationHelper::instance) helper->SetUIStrings();
     if (save.noAds) {
         if (engine::GameObject* offer = noAdsUi.Get()) offer->SetActive(false);
     }

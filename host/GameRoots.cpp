@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
+#include "host/ScreenCamera.h"
 #include "host/ScreenGrants.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
@@ -124,11 +125,16 @@ class GameWatch {
 } // namespace
 
 std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
-    return {{"game", GameSection}, {"sleep times", SleepTimesSection}, {"grants", GrantsSection}};
+    return {{"game", GameSection},
+            {"sleep times", SleepTimesSection},
+            {"camera", CameraScreenSection},
+            {"grants", GrantsSection}};
 }
 
 std::vector<std::pair<std::string, EventSource>> GameEventSources() {
-    return {{"game", [] { return EventWatch(GameWatch()); }}, {"grants", GrantsWatch}};
+    return {{"game", [] { return EventWatch(GameWatch()); }},
+            {"camera", CameraEventSource()},
+            {"grants", GrantsWatch}};
 }
 
 namespace {

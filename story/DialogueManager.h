@@ -12,4 +12,5 @@ class DialogueManager : public engine::Behaviour {
     template <class V> void Reflect(V& v) { (void)v; }
 
     virtual void InitiateConvo(Dialogue* dialogue) { (void)dialogue; }
+    void InitiateConvo(Dialogue* dialogue, int i) { (void)dialogue, (void)i; }
 };

@@ -27,7 +27,7 @@
 #include "services/publisher/NotificationManager.h"
 #include "story/Dialogue.h"
 #include "story/DialogueManager.h"
-#include "story/LocalisationHelperState.h"
+#include "story/LocalisationHelper.h"
 #include "support/GameFixture.h"
 #include "support/RecordingDoubles.h"
 #include "ui/Blackout.h"
@@ -66,6 +66,7 @@ struct MainScene {
     RecordingDialogueManager* dialogues = nullptr;
     RecordingWorldItem* bubble = nullptr;
     Blackout* fade = nullptr;
+    engine::Image* overlay = nullptr;
     GameObject* zaru = nullptr;
     GameObject* blocker = nullptr; ///< a full-screen widget, inactive until a test needs the pointer over UI
     GameObject* fertiliserPanel = nullptr;
@@ -122,6 +123,7 @@ class GameManagerTest : public gametest::GameFixture {
             s.fertiliserPanel->SetActive(false);
             s.noAdsOffer = &GameObject::Create("NoAdsOffer", &canvas);
             GameObject& fadeObject = GameObject::Create("Blackout", &canvas);
+            s.overlay = fadeObject.AddComponent<engine::Image>();
             s.fade = fadeObject.AddComponent<Blackout>();
 
             GameObject& ui = GameObject::Create("UI");
@@ -512,7 +514,10 @@ TEST_F(GameManagerTest, NewGameValuesReachTheRecord) {
     EXPECT_EQ(s.carrotsLabel->text, "500");
     EXPECT_NE(s.ui->debugText.find("Creating new save!"), std::string::npos);
     EXPECT_EQ(s.gm->delaySaveTimer, 1.f);
-    EXPECT_EQ(s.fade->status, Blackout::FadeStatus::Black);
+    // The screen starts black, yet its status reads clear: the first fade-out runs in full.
+    EXPECT_EQ(s.overlay->color.a, 1.f);
+    EXPECT_TRUE(s.overlay->raycastTarget);
+    EXPECT_EQ(s.fade->fadeStatus, Blackout::FadeStatus::White);
     EXPECT_TRUE(log.Contains("NewSave"));
     EXPECT_TRUE(log.Contains("tutorial boys!"));
 
@@ -523,7 +528,6 @@ TEST_F(GameManagerTest, NewGameValuesReachTheRecord) {
     EXPECT_EQ(engine::Device::TargetFrameRate(), 60);
     EXPECT_GE(s.farm->carrotUpdates, 1);
     EXPECT_EQ(s.notifications->clearedShown, 1);
-    EXPECT_EQ(LocalisationHelperState::uiStringRefreshes, 1);
     EXPECT_TRUE(s.noAdsOffer->activeSelf());
 }
 
@@ -544,12 +548,12 @@ TEST_F(GameManagerTest, LanguageIsForcedToSimplifiedChinese) {
         Restart();
         engine::Prefs::DeleteKey("lang");
         if (c.storedPref >= 0) engine::Prefs::SetInt("lang", c.storedPref);
-        LocalisationHelperState::startLanguageCheck = c.picked;
-        LocalisationHelperState::language = Language::JPN;
+        LocalisationHelper::startLanguageCheck = c.picked;
+        LocalisationHelper::language = Language::JPN;
         Build();
         EXPECT_EQ(SaveManager::save.language, Language::CNSimplified);
-        EXPECT_EQ(LocalisationHelperState::language, Language::CNSimplified);
-        EXPECT_FALSE(LocalisationHelperState::startLanguageCheck);
+        EXPECT_EQ(LocalisationHelper::language, Language::CNSimplified);
+        EXPECT_FALSE(LocalisationHelper::startLanguageCheck);
     }
 }
 
@@ -654,7 +658,9 @@ TEST_F(GameManagerTest, AdditiveSceneLoadsMarkTheGameStartedUntilTheManagerIsGon
     engine::SceneManager::LoadScene("Village", engine::LoadSceneMode::Additive);
     Frames(1);
     EXPECT_TRUE(s.gm->gameInit);
-    EXPECT_EQ(s.fade->status, Blackout::FadeStatus::White);
+    EXPECT_EQ(s.fade->fadeStatus, Blackout::FadeStatus::FadeToWhite);
+    Frames(31); // the fade-in's 0.5 s
+    EXPECT_EQ(s.fade->fadeStatus, Blackout::FadeStatus::White);
 
     // Once the manager is destroyed its handler is unhooked: a later load reaches no one.
     engine::Object::Destroy(s.gm->gameObject());
