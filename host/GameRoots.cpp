@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
+#include "host/ScreenPages.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/SceneManager.h"
@@ -123,11 +124,12 @@ class GameWatch {
 } // namespace
 
 std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
-    return {{"game", GameSection}, {"sleep times", SleepTimesSection}};
+    return {
+        {"game", GameSection}, {"sleep times", SleepTimesSection}, {"hud", HudScreenSection}, {"open pages", PagesScreenSection}};
 }
 
 std::vector<std::pair<std::string, EventSource>> GameEventSources() {
-    return {{"game", [] { return EventWatch(GameWatch()); }}};
+    return {{"game", [] { return EventWatch(GameWatch()); }}, {"pages", PagesEventWatch}};
 }
 
 namespace {

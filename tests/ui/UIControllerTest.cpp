@@ -388,3 +388,31 @@ TEST_F(UIControllerTest, NotificationDotFollowsPageNewsAndTheMailButton) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UIControllerTest, AClickOnAButtonUnderAPageIsRefusedNamingThePage) {
+    Hud h = Build();
+    h.ui->menuBacking->raycastTarget = false; // the menu panel sits over the button too
+    h.back->gameObject().AddComponent<engine::Image>();
+    // A full-screen page drawn after the back button.
+    GameObject& cover = GameObject::Create("Cover", &h.ui->uiCanvas->gameObject());
+    auto* rect = cover.AddComponent<engine::RectTransform>();
+    rect->anchorMin = {0.f, 0.f};
+    rect->anchorMax = {1.f, 1.f};
+    rect->sizeDelta = {0.f, 0.f};
+    cover.AddComponent<engine::Image>();
+    cover.AddComponent<UIPage>();
+    engine::Engine::Tick(1.f / 60.f);
+    h.back->gameObject().SetActive(true);
+    cover.SetActive(true);
+
+    engine::ClickResult result = engine::UI::Click("Canvas/BackButton");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "'Canvas/BackButton' is covered by 'Canvas/Cover'");
+    cover.SetActive(false);
+    result = engine::UI::Click("Canvas/BackButton");
+    EXPECT_TRUE(result.ok) << result.message;
+}
+
+} // namespace
