@@ -4,6 +4,7 @@
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "host/ScreenCamera.h"
+#include "host/ScreenPages.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/SceneManager.h"
@@ -124,11 +125,15 @@ class GameWatch {
 } // namespace
 
 std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
-    return {{"game", GameSection}, {"sleep times", SleepTimesSection}, {"camera", CameraScreenSection}};
+    return {{"game", GameSection},
+            {"sleep times", SleepTimesSection},
+            {"hud", HudScreenSection},
+            {"open pages", PagesScreenSection},
+            {"camera", CameraScreenSection}};
 }
 
 std::vector<std::pair<std::string, EventSource>> GameEventSources() {
-    return {{"game", [] { return EventWatch(GameWatch()); }}, {"camera", CameraEventSource()}};
+    return {{"game", [] { return EventWatch(GameWatch()); }}, {"pages", PagesEventWatch}, {"camera", CameraEventSource()}};
 }
 
 namespace {
