@@ -406,6 +406,7 @@ class GameManager : public engine::Behaviour {
         m.Method("RunChecks", &GameManager::RunChecks);
         m.Method("TravelOnBlimp", &GameManager::TravelOnBlimp);
         m.Method("SetLocation", &GameManager::SetLocation);
+        m.Method("OpenPage", &GameManager::OpenPage);
         ReflectGrantMethods(m);
     }
     /// The carrot, grant and shortcut methods that scenes bind (core/GameManagerGrants.cpp).
@@ -470,6 +471,9 @@ class GameManager : public engine::Behaviour {
     void LeaveGame();
     /// Leaves for a URL; the next resume then keeps the pages open.
     void OpenURL(std::string url);
+    /// Opens (after a fade) every scene page named `pageName` of the loaded location scene the
+    /// current activity's borders name (core/GameManagerPages.cpp).
+    void OpenPage(std::string pageName);
     /// Back to play after a pause or a save import: notifications cleared, pages closed, checks run.
     void ReturnToGame();
     /// Makes a fresh record with the new-game values, installs it and starts the first tutorial.

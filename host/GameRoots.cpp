@@ -5,6 +5,7 @@
 #include "core/SaveManager.h"
 #include "host/ScreenCamera.h"
 #include "host/ScreenGrants.h"
+#include "host/ScreenPages.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/SceneManager.h"
@@ -127,12 +128,15 @@ class GameWatch {
 std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     return {{"game", GameSection},
             {"sleep times", SleepTimesSection},
+            {"hud", HudScreenSection},
+            {"open pages", PagesScreenSection},
             {"camera", CameraScreenSection},
             {"grants", GrantsSection}};
 }
 
 std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     return {{"game", [] { return EventWatch(GameWatch()); }},
+            {"pages", PagesEventWatch},
             {"camera", CameraEventSource()},
             {"grants", GrantsWatch}};
 }

@@ -1,9 +1,12 @@
 #include "story/DiaryPage.h"
 
+#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Statics.h"
 
 #include <string>
+
+NIBU_COMPONENT(DiaryPage);
 
 std::vector<int> DiaryPage::checkedActivities;
 

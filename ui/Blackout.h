@@ -72,7 +72,7 @@ class Blackout : public engine::Behaviour {
     void SetInstant(FadeStatus status);
     /// To black, then the callback; on a black screen the callback runs at once and no fade starts.
     void FadeOutSimple(const Callback& onFadeOutEnd);
-    /// Back to the world with the default colour and length.
+    /// Back to the world over the duration set; leaves the default look and length behind.
     void FadeInSimple(const Callback& onFadeInEnd = {});
     void CircleOutSimple(const Callback& onCircleOutEnd);
     void CircleInSimple(const Callback& onCircleInEnd = {});

@@ -10,6 +10,7 @@
 #include "platform/UIEvents.h"
 #include "ui/Blackout.h"
 #include "ui/UIController.h"
+#include "world/AudioManager.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -76,6 +77,7 @@ void CameraManager::FindNibu() {
     const int current = SaveManager::save.currentActivity;
     if (current < 0 || current >= table.Length()) return;
     cameraLocation = table[static_cast<size_t>(current)].location;
+    if (AudioManager* music = game->audio ? game->audio.Get() : AudioManager::instance.Get()) music->SetMusic(cameraLocation);
     engine::GameObject* nibu = NibuObject();
     if (!nibu) return;
     if (engine::Camera* camera = thisCam.Get()) camera->transform().SetPosition({nibu->transform().position().x, 0.f, -10.f});
@@ -199,6 +201,7 @@ void CameraManager::HandleTouch(engine::Camera& camera) {
         dragVelocity = 0.f;
         dragging = false;
         if (!engine::EventSystem::IsPointerOverUI(touch.position)) {
+            if (UIController* ui = UIController::instance) ui->ToggleMenu(true);
             mousePos = pointer;
             prevMousePos = pointer;
             dragLock = false;

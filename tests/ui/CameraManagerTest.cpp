@@ -15,6 +15,7 @@
 #include "support/GameFixture.h"
 #include "ui/Blackout.h"
 #include "ui/UIController.h"
+#include "ui/UIPage.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -62,7 +63,10 @@ class CameraManagerTest : public gametest::GameFixture {
 
         engine::GameObject& overlay = engine::GameObject::Create("Blackout");
         fade_ = overlay.AddComponent<Blackout>();
-        ui_ = engine::GameObject::Create("UI").AddComponent<UIController>();
+        engine::GameObject& uiObject = engine::GameObject::Create("UI");
+        ui_ = uiObject.AddComponent<UIController>();
+        page_ = engine::GameObject::Create("SomePage", &uiObject).AddComponent<UIPage>();
+        ui_->pages = {engine::Ref<UIPage>(page_)};
         Step();
     }
 
@@ -101,6 +105,7 @@ class CameraManagerTest : public gametest::GameFixture {
     CameraManager* cam_ = nullptr;
     Blackout* fade_ = nullptr;
     UIController* ui_ = nullptr;
+    UIPage* page_ = nullptr;
 };
 
 TEST_F(CameraManagerTest, AMovementOfAHundredthOfAPixelOrLessStartsNoDrag) {
@@ -125,7 +130,9 @@ TEST_F(CameraManagerTest, AMovementOfAHundredthOfAPixelOrLessStartsNoDrag) {
 }
 
 TEST_F(CameraManagerTest, ATouchBegunOverAWidgetNeverMovesTheViewNorLeavesInertia) {
+    ui_->menuOpened = true;
     DragBy({540.f, 960.f}, -60.f, 5);
+    EXPECT_TRUE(ui_->menuOpened) << "a touch on a widget leaves the side menu alone";
     EXPECT_TRUE(cam_->dragLock);
     EXPECT_FALSE(cam_->dragging);
     EXPECT_EQ(X(), 0.f);
@@ -134,8 +141,10 @@ TEST_F(CameraManagerTest, ATouchBegunOverAWidgetNeverMovesTheViewNorLeavesInerti
     Step(10);
     EXPECT_EQ(X(), 0.f);
 
-    // The same gesture begun beside the widget drags.
+    // The same gesture begun beside the widget closes the side menu and drags.
+    Touch(TouchPhase::Ended, {240.f, 960.f});
     DragBy({540.f, 300.f}, -60.f, 5);
+    EXPECT_FALSE(ui_->menuOpened);
     EXPECT_FALSE(cam_->dragLock);
     EXPECT_FLOAT_EQ(X(), 300.f * kUnitsPerPixel);
 }
@@ -250,7 +259,8 @@ TEST_F(CameraManagerTest, APageOpeningMidDragPutsTheViewBackWhereTheDragBegan) {
     ASSERT_TRUE(cam_->dragging);
     EXPECT_FLOAT_EQ(X(), 2.f + 200.f * kUnitsPerPixel);
 
-    ui_->openPages = 1;
+    page_->Open();
+    ASSERT_TRUE(ui_->UIActive());
     Touch(TouchPhase::Moved, {300.f, 300.f});
     EXPECT_TRUE(cam_->NoScroll);
     EXPECT_EQ(cam_->touchDeltaPosition, 0.f);
@@ -262,7 +272,7 @@ TEST_F(CameraManagerTest, APageOpeningMidDragPutsTheViewBackWhereTheDragBegan) {
     Touch(TouchPhase::Ended, {250.f, 300.f});
     Step(3);
     EXPECT_EQ(cam_->dragVelocity, 0.f);
-    ui_->openPages = 0;
+    page_->Close();
     Step(3);
     EXPECT_FALSE(cam_->NoScroll);
     EXPECT_FLOAT_EQ(X(), 2.f);
