@@ -20,6 +20,7 @@
 #include "story/PhotoPage.h"
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
+#include "ui/DailyPopUp.h"
 #include "ui/Pages.h"
 #include "ui/ShopPopup.h"
 #include "ui/UIPage.h"
@@ -340,7 +341,7 @@ bool UIController::PagesActive() const {
 
 bool UIController::UIActive() const {
     if (PagesActive()) return true;
-    if (const GameManager* gm = GameManager::instance; gm && ActiveInHierarchy(gm->_dailyPopUpAnim.Get())) return true;
+    if (const GameManager* gm = GameManager::instance; gm && gm->_dailyPopUpAnim && ActiveInHierarchy(&gm->_dailyPopUpAnim->gameObject())) return true;
     if (const DialogueManager* talk = dialogueManager.Get(); talk && ActiveInHierarchy(talk->_dialoguePage.Get())) return true;
     if (const GachaponManager* gacha = gachaManager.Get()) {
         if (const engine::CanvasGroup* roll = gacha->rollGroup.Get(); roll && roll->alpha > 0.1f) return true;

@@ -1,3 +1,4 @@
+#include "ui/DailyPopUp.h"
 #include "ui/UIController.h"
 
 #include "core/GameManager.h"
@@ -257,7 +258,7 @@ TEST_F(UIControllerTest, UIActiveOneConditionAtATime) {
          [](Hud&) {
              GameObject& popup = GameObject::Create("DailyPopUp");
              auto* gm = GameObject::Create("GameManager").AddComponent<GameManager>();
-             gm->_dailyPopUpAnim = &popup;
+             gm->_dailyPopUpAnim = popup.AddComponent<DailyPopUp>();
          },
          true},
         {"the dialogue page",
