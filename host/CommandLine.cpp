@@ -164,6 +164,7 @@ for each change since it last looked (the first look, at the start, prints the s
   [event] roll PATH: shown | away       a sleep-time object (CubicleSleepTime) was shown or sent
                                         away (as `screen` tells them), or it appeared
   [event] fade White -> FadeToBlack     the fade overlay's status changed
+  [event] page PATH opened | closed     a page or popup (UIPage) was shown or hidden
 A script starts after the start scene's loading frame (frame 1, of no length). A tap takes effect
 over the next two frames: run frames after it.
 

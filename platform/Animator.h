@@ -148,7 +148,7 @@ class Animator : public Behaviour {
     bool GetBool(std::string_view name) const;
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
-    /// A trigger set and not yet used by a transition.
+    /// The trigger is set and no transition has used it.
     bool IsTriggerSet(std::string_view name) const;
     bool HasParameter(std::string_view name) const;
 

@@ -17,6 +17,7 @@
 #include "support/GameFixture.h"
 #include "support/RecordingDoubles.h"
 #include "ui/Blackout.h"
+#include "ui/CameraManager.h"
 #include "ui/Pages.h"
 #include "ui/ShopPopup.h"
 #include "world/SceneData.h"
@@ -414,6 +415,83 @@ TEST_F(UIControllerTest, AClickOnAButtonUnderAPageIsRefusedNamingThePage) {
     cover.SetActive(false);
     result = engine::UI::Click("Canvas/BackButton");
     EXPECT_TRUE(result.ok) << result.message;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UIControllerTest, LoadingPopupShowsItsStringAndClosesASecondAfterTheEnd) {
+    LoadingPopup* popup = nullptr;
+    engine::Text* text = nullptr;
+    Hud h = Build([&](Hud& h) {
+        popup = MakePage<LoadingPopup>("LoadingPopup", h.ui->uiCanvas->gameObject());
+        GameObject& label = GameObject::Create("Text", &popup->gameObject());
+        label.AddComponent<engine::RectTransform>();
+        text = label.AddComponent<engine::Text>();
+        popup->loadingText = text;
+        h.ui->loadingPopup = popup;
+        h.ui->uiStrings.resize(70);
+        h.ui->uiStrings[69].text.CNSimplified = "加载中……";
+    });
+    engine::Engine::Tick(1.f / 60.f);
+    h.ui->StartLoad();
+    EXPECT_TRUE(popup->IsVisible());
+    EXPECT_EQ(text->text, "加载中……");
+    h.ui->EditLoadText("50%");
+    EXPECT_EQ(text->text, "50%");
+    h.ui->EndLoad();
+    for (int i = 0; i < 50; ++i)
+        engine::Engine::Tick(1.f / 60.f);
+    EXPECT_TRUE(popup->IsVisible()) << "still shown before the second is up";
+    for (int i = 0; i < 20; ++i)
+        engine::Engine::Tick(1.f / 60.f);
+    EXPECT_FALSE(popup->IsVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UIControllerTest, OpenPageOpensTheNamedPageOfTheActivitysLocationScene) {
+    Hud h = Build();
+    SceneData* registry = nullptr;
+    UIPage* board = nullptr;
+    GameManager* gm = nullptr;
+    CameraManager* camera = nullptr;
+    {
+        engine::ConstructionScope scope;
+        camera = GameObject::Create("Main Camera").AddComponent<CameraManager>();
+        camera->borders.push_back({.sceneName = "Village", .subLocation = GameManager::SubLocation::MushroomVillage_Home});
+        GameObject& location = GameObject::Create("Location");
+        registry = location.AddComponent<SceneData>();
+        board = MakePage<UIPage>("Board", location);
+        registry->extraPages = {board};
+        gm = GameObject::Create("GameManager").AddComponent<GameManager>();
+        gm->cameraManager = camera;
+        GameManager::Activity idle;
+        idle._activitiesTime = -1;
+        idle.location = GameManager::SubLocation::MushroomVillage_Home;
+        gm->activities.assign(40, idle);
+    }
+    registry->sceneName = "Village";
+    SceneData::loadedScenes.push_back(registry);
+    engine::Engine::Tick(1.f / 60.f);
+    board->Close();
+
+    gm->OpenPage("Board");
+    Settle();
+    EXPECT_TRUE(board->IsVisible());
+    EXPECT_TRUE(h.back->gameObject().activeSelf());
+
+    engine::LogCapture log;
+    gm->OpenPage("Nowhere");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "GameManager: the scene 'Village' has no page named 'Nowhere'"));
+    camera->borders.clear();
+    gm->OpenPage("Board");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "GameManager 'GameManager': OpenPage 'Board' finds no location scene"))
+        << (log.Entries().empty() ? "" : log.Entries().back().text);
 }
 
 } // namespace
