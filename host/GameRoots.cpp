@@ -123,11 +123,17 @@ class GameWatch {
 } // namespace
 
 std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
-    return {{"game", GameSection}, {"sleep times", SleepTimesSection}};
+    std::vector<std::pair<std::string, ScreenSection>> sections{{"game", GameSection}, {"sleep times", SleepTimesSection}};
+    for (auto& section : IconScreenSections())
+        sections.push_back(std::move(section));
+    return sections;
 }
 
 std::vector<std::pair<std::string, EventSource>> GameEventSources() {
-    return {{"game", [] { return EventWatch(GameWatch()); }}};
+    std::vector<std::pair<std::string, EventSource>> sources{{"game", [] { return EventWatch(GameWatch()); }}};
+    for (auto& source : IconEventSources())
+        sources.push_back(std::move(source));
+    return sources;
 }
 
 namespace {

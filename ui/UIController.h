@@ -10,6 +10,7 @@
 #include "platform/InstanceSlot.h"
 #include "platform/Ref.h"
 #include "platform/Reflect.h"
+#include "platform/Resources.h"
 #include "platform/UI.h"
 
 #include <string>
@@ -48,6 +49,9 @@ class UIController : public engine::Behaviour {
 
     std::string debugText; ///< what AddDebugText gathered
 
+    std::vector<engine::Template> genericIcons; ///< one world-icon template per icon type
+    engine::Ref<engine::Canvas> worldUI;        ///< parent of every pooled world icon
+
     template <class V> void Reflect(V& v) {
         v.Field("carrotsDisplay", carrotsDisplay);
         v.Field("_currency2", _currency2);
@@ -58,6 +62,8 @@ class UIController : public engine::Behaviour {
         v.Field("coinsLocked", coinsLocked);
         v.Field("coinsOpened", coinsOpened);
         v.Field("openPages", openPages);
+        v.Field("genericIcons", genericIcons);
+        v.Field("worldUI", worldUI);
     }
 
     /// Appends a line to the settings page's debug text.
