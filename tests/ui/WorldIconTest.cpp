@@ -427,4 +427,33 @@ TEST_F(WorldIconTest, AClickOnAHiddenIconIsRefusedNamingIt) {
     EXPECT_EQ(taps, 1);
 }
 
+TEST_F(WorldIconTest, OnAWorldSpaceCanvasAnIconStaysOverItsWorldPointAsTheCameraMoves) {
+    GameObject& world = Make("WorldSpaceUI");
+    world.transform().SetLocalScale({0.01f, 0.01f, 1.f});
+    world.AddComponent<engine::RectTransform>()->sizeDelta = {0.f, 0.f};
+    auto* canvas = world.AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
+    ui_->worldUI = canvas;
+    auto& marker = Marker<BasicIndicator>("Sign", {2.f, 1.f, 0.f});
+    marker.Load();
+    BasicIcon* icon = marker.cache.Get();
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(icon->gameObject().parent(), &world);
+    const auto& rect = dynamic_cast<const engine::RectTransform&>(icon->transform());
+    const float pixelsPerUnit = kScreenH / (2.f * camera_->orthographicSize);
+    struct Step {
+        float cameraX;
+        bool shown;
+    };
+    for (const Step step : {Step{0.f, true}, Step{20.f, false}, Step{1.f, true}}) {
+        SCOPED_TRACE(step.cameraX);
+        camera_->transform().SetPosition({step.cameraX, 0.f, -10.f});
+        marker.UpdateCache();
+        const Vector2 at = rect.LocalToScreenPoint({0.f, 0.f});
+        EXPECT_NEAR(at.x, kScreenW / 2.f + (2.f - step.cameraX) * pixelsPerUnit, 0.5f);
+        EXPECT_NEAR(at.y, kScreenH / 2.f + 1.f * pixelsPerUnit, 0.5f);
+        EXPECT_EQ(icon->GetUIWorldItem()->visible, step.shown);
+    }
+}
+
 } // namespace
