@@ -3,8 +3,25 @@
 #include "host/Script.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace host {
+namespace {
+
+// "1920x1080": two whole numbers of pixels, each from 1 to 16384.
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const auto whole = [](std::string_view part, int& out) {
+        const char* end = part.data() + part.size();
+        auto [p, ec] = std::from_chars(part.data(), end, out);
+        return !part.empty() && ec == std::errc() && p == end && out >= 1 && out <= 16384;
+    };
+    const std::string_view view = text;
+    return whole(view.substr(0, x), width) && whole(view.substr(x + 1), height);
+}
+
+} // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error) {
     Options o;
@@ -52,6 +69,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
                     return false;
                 }
                 o.seed = seed;
+            } else if (name == "--screen") {
+                if (!ParseScreenSize(value, o.screenWidth, o.screenHeight)) {
+                    error = "--screen: expected a size in pixels like 1920x1080 (each 1 to 16384), got '" + value + "'";
+                    return false;
+                }
             } else {
                 error = "unknown option " + name + " (see nibu --help)";
                 return false;
@@ -125,6 +147,7 @@ Options:
   --scene NAME          start scene (default: the first of the build list)
   --clock DATETIME      device clock start, local time, e.g. 2026-12-27T08:30:00 (default: now)
   --tz ZONE             time zone, as TZ (default: the system's)
+  --screen WxH          screen size in pixels, e.g. 1920x1080 for a wide screen (default: 1080x1920)
   --seed N              seed of the engine's random generator, of the shuffle generator and of
                         fresh GUIDs (which re-seed the generator after every sleep-time pass), so
                         a script run with --clock too repeats exactly

@@ -26,6 +26,8 @@ struct Options {
     std::string clock;      ///< device clock start, local ISO date-time; empty = the real local time
     std::string timeZone;   ///< as TZ; empty = the system's
     std::optional<int> seed;
+    int screenWidth = 0; ///< --screen WxH in pixels; 0 = the host's default portrait screen
+    int screenHeight = 0;
 };
 
 /// Parses the arguments after the program name. False with `error` set on a bad command line.

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
+#include "host/ScreenCamera.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/SceneManager.h"
@@ -123,14 +124,16 @@ class GameWatch {
 } // namespace
 
 std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
-    std::vector<std::pair<std::string, ScreenSection>> sections{{"game", GameSection}, {"sleep times", SleepTimesSection}};
+    std::vector<std::pair<std::string, ScreenSection>> sections{
+        {"game", GameSection}, {"sleep times", SleepTimesSection}, {"camera", CameraScreenSection}};
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     return sections;
 }
 
 std::vector<std::pair<std::string, EventSource>> GameEventSources() {
-    std::vector<std::pair<std::string, EventSource>> sources{{"game", [] { return EventWatch(GameWatch()); }}};
+    std::vector<std::pair<std::string, EventSource>> sources{{"game", [] { return EventWatch(GameWatch()); }},
+                                                             {"camera", CameraEventSource()}};
     for (auto& source : IconEventSources())
         sources.push_back(std::move(source));
     return sources;
