@@ -24,14 +24,6 @@ engine::Ref<engine::Canvas> cachedCanvas;
 constexpr float kFreeViewMargin = 0.5f;
 constexpr float kFixedViewInset = 0.45f;
 
-/// Half the view width in world units, as CameraManager.CamWidth() gives it.
-float HalfViewWidth(const CameraManager& cameras) {
-    const engine::Camera* camera = cameras.thisCam.Get();
-    if (!camera) camera = engine::Camera::main();
-    if (!camera) return 0.f;
-    return camera->orthographicSize * camera->aspect();
-}
-
 } // namespace
 
 // ---- corner counts ----
@@ -65,7 +57,7 @@ float SnapEdgeX(SnapToEdges snap, int subLocation, float freeMargin, float x) {
     const CameraManager* cameras = CameraManager::instance;
     if (!cameras) throw std::runtime_error("no borders defined or activity location doesnt exist");
     const CameraManager::LocationBorders& borders = cameras->GetBorders(static_cast<GameManager::SubLocation>(subLocation));
-    const float w = HalfViewWidth(*cameras);
+    const float w = cameras->CamWidth();
     const CameraManager::FixedSnap view = borders.fixedPosition ? borders.fixedSnapPosition : CameraManager::FixedSnap::NONE;
     float left = borders.minX + freeMargin;
     float right = borders.maxX - freeMargin;

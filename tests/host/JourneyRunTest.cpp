@@ -35,5 +35,18 @@ TEST_F(IconScriptRun, AJourneyBoardsArrivesStaysAndLeaves) {
     EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
 }
 
+TEST_F(IconScriptRun, AClickOnAnArrowFullyOnScreenTravels) {
+    int status = -1;
+    const std::string out = Run("arrow.nibu", status);
+    ASSERT_EQ(status, Host::kExitOk) << out;
+    const std::size_t tap = out.find("[info] 插屏计数：1");
+    ASSERT_NE(tap, std::string::npos) << out;
+    const std::size_t fade = out.find("[event] fade White -> FadeToBlack", tap);
+    const std::size_t change = out.find("[event] activity 6 -> 7", tap);
+    EXPECT_NE(fade, std::string::npos) << "the tap fades out";
+    EXPECT_LT(fade, change) << "then the destination starts";
+    EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
+}
+
 } // namespace
 } // namespace host
