@@ -163,6 +163,7 @@ for each change since it last looked (the first look, at the start, prints the s
   [event] cycle Day -> Night            day or night changed
   [event] roll PATH: shown | away       a sleep-time object (CubicleSleepTime) was shown or sent
                                         away (as `screen` tells them), or it appeared
+  [event] fade White -> FadeToBlack     the fade overlay's status changed
   [event] icon NAME bound (TYPE): shown  a marker took a world icon (basic or travel), then each
   [event] icon NAME: shown | hidden     change of its shown state (the `icons` part of `screen`)
   [event] trip to PLACE, 48 h from T    the journey's destination or timed stay changed

@@ -360,7 +360,8 @@ const std::vector<VerbSpec>& Verbs() {
          {{"screen", "print what is shown: the scenes, the world objects, the UI pages, then\n"
                      "the game: location, activity, queued activity, day or night, and every\n"
                      "sleep-time object of the loaded scenes, shown or away (shown: active\n"
-                     "in the hierarchy; a sleep scene: its subscene is loaded)"}},
+                     "in the hierarchy; a sleep scene: its subscene is loaded), then the\n"
+                     "fade status and the camera's x, mode and sub-location"}},
          [](const Line& l, Command& c, std::string& e) { return NoArgs(l, c, e, Verb::Screen); }},
         {"get", "get EXPR", {{"get EXPR", "print EXPR = VALUE"}}, ParseGet},
         {"set", "set EXPR VALUE", {{"set EXPR VALUE", "change reflected state"}}, ParseSet},

@@ -235,3 +235,33 @@ TEST_F(BlackoutTest, InstantWhiteAndBlackChangeOnlyTheOverlay) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BlackoutTest, TheIrisCoversOutsideItsCircleAndAllOfItsRectangleAtRadiusZero) {
+    engine::GameObject& canvas = engine::GameObject::Create("Canvas");
+    canvas.AddComponent<engine::RectTransform>();
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& irisObject = engine::GameObject::Create("Iris", &canvas);
+    auto* rect = irisObject.AddComponent<engine::RectTransform>();
+    rect->sizeDelta = {1000.f, 1000.f}; // centred on the 1080 x 1920 screen: 40 to 1040, 460 to 1460
+    auto* iris = irisObject.AddComponent<UICircle>();
+    iris->offset = {100.f, 0.f}; // the circle's centre at (640, 960)
+    struct Case {
+        float radius;
+        engine::Vector2 point;
+        bool covered;
+    };
+    const Case cases[] = {
+        {0.f, {640.f, 960.f}, true},    {0.f, {50.f, 470.f}, true},    {200.f, {640.f, 960.f}, false},
+        {200.f, {830.f, 960.f}, false}, {200.f, {850.f, 960.f}, true}, {200.f, {430.f, 960.f}, true},
+        {6000.f, {50.f, 470.f}, false}, {0.f, {20.f, 960.f}, false}, // outside its rectangle it hides nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.radius << " at " << c.point.x << ", " << c.point.y);
+        iris->Radius = c.radius;
+        EXPECT_EQ(iris->Covers(c.point), c.covered);
+    }
+}
+
+} // namespace
