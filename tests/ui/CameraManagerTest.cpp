@@ -15,6 +15,7 @@
 #include "support/GameFixture.h"
 #include "ui/Blackout.h"
 #include "ui/UIController.h"
+#include "ui/UIPage.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -250,7 +251,10 @@ TEST_F(CameraManagerTest, APageOpeningMidDragPutsTheViewBackWhereTheDragBegan) {
     ASSERT_TRUE(cam_->dragging);
     EXPECT_FLOAT_EQ(X(), 2.f + 200.f * kUnitsPerPixel);
 
-    ui_->openPages = 1;
+    // A global page opens: the controller's UIActive() turns true.
+    UIPage* page = engine::GameObject::Create("Popup").AddComponent<UIPage>();
+    ui_->pages.emplace_back(page);
+    page->SetVisible(true);
     Touch(TouchPhase::Moved, {300.f, 300.f});
     EXPECT_TRUE(cam_->NoScroll);
     EXPECT_EQ(cam_->touchDeltaPosition, 0.f);
@@ -262,7 +266,7 @@ TEST_F(CameraManagerTest, APageOpeningMidDragPutsTheViewBackWhereTheDragBegan) {
     Touch(TouchPhase::Ended, {250.f, 300.f});
     Step(3);
     EXPECT_EQ(cam_->dragVelocity, 0.f);
-    ui_->openPages = 0;
+    page->SetVisible(false);
     Step(3);
     EXPECT_FALSE(cam_->NoScroll);
     EXPECT_FLOAT_EQ(X(), 2.f);

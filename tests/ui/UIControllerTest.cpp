@@ -107,7 +107,7 @@ class UIControllerTest : public gametest::GameFixture {
     }
     /// Runs frames until the fade overlay is back at white (a timed fade takes a few).
     static void Settle() {
-        for (int i = 0; i < 240 && Blackout::instance && Blackout::instance->status != Blackout::FadeStatus::White; ++i)
+        for (int i = 0; i < 240 && Blackout::instance && Blackout::instance->fadeStatus != Blackout::FadeStatus::White; ++i)
             engine::Engine::Tick(1.f / 60.f);
     }
     static void Steps(Hud& h, int n) {
