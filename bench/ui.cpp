@@ -1,5 +1,5 @@
-// The main scene's UI tick (UIController::UIUpdate: the HUD, every page's UIUpdate, the current
-// location's registry with its markers) with 200 bound world icons, against a plain loop making
+// The main scene's UI tick (UIController::UIUpdate: the HUD menu and counter animating, every page's
+// UIUpdate, the current location's registry with its markers) with 200 bound world icons, against a plain loop making
 // the same 200 visibility steps (UIWorldItem::UpdateTransform) on the same icons. Prints the ratio
 // of the medians of interleaved runs (the goal is at most 1.5x).
 
@@ -88,8 +88,16 @@ World& Built() {
     return world;
 }
 
+/// One UI tick; the side menu and the carrot counter open and close by turns, so the HUD is always
+/// animating.
 void UITick() {
-    UIController::instance->UIUpdate();
+    static int ticks = 0;
+    UIController& ui = *UIController::instance;
+    if (++ticks % 30 == 0) {
+        ui.menuOpened = !ui.menuOpened;
+        ui.coinsOpened = !ui.coinsOpened;
+    }
+    ui.UIUpdate();
 }
 
 void PlainLoop(const std::vector<UIWorldItem*>& pins) {
