@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "ui/TravelIcon.h"
+#include "ui/UIController.h"
 #include "ui/UIIcon.h"
 #include "ui/UIIndicator.h"
 #include "ui/UIWorldItem.h"
@@ -48,8 +49,12 @@ std::string IconLine(const UIIndicator& marker, UIIcon& icon) {
         s << " at " << std::lround(point.x) << "," << std::lround(point.y);
     }
     if (const auto* arrow = dynamic_cast<const TravelIcon*>(&icon)) {
-        const int target = arrow->TravelTarget(false);
-        s << ", a tap starts " << (target < 0 ? std::string("nothing") : "activity " + ActivityName(target));
+        const UIController* ui = UIController::instance;
+        const int target = arrow->TravelTarget(true);
+        if (ui && ui->UIActive())
+            s << ", a tap starts nothing (a page or popup is up)";
+        else
+            s << ", a tap starts " << (target < 0 ? std::string("nothing") : "activity " + ActivityName(target));
     }
     return s.str();
 }
