@@ -687,6 +687,9 @@ class GameManager : public engine::Behaviour {
     void HideWorldItems();
     /// The travel step of NewActivity: the leave away from home, the arrival on the blimp.
     void TravelStep();
+    /// Called as an activity is shown: a leave started by TravelStep queues its leave activity
+    /// once its pre-leave activity is shown (at once, or in the fade's callback).
+    void QueueLeaveOnShow();
     /// After a load and at the end of a new game: mirrors back to date-times, labels, cache.
     void AfterLoad();
     /// A stored location outside Location is logged and taken as home (MushroomVillage), so the
@@ -701,6 +704,8 @@ class GameManager : public engine::Behaviour {
 
     int sceneLoadedListener_ = -1;
     int activityShows_ = 0; ///< activities shown so far, so a step can tell whether its change was shown
+    int leaveToQueue_ = 0;  ///< the leave activity waiting for its pre-leave activity to be shown; 0 none
+    int leaveShownFor_ = -1; ///< the pre-leave activity it waits for; -1 the next one shown
 };
 
 /// The table reads and prints as the list it is.

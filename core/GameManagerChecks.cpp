@@ -287,6 +287,7 @@ void GameManager::RunActivity() {
     }
 
     save.NextActivity = activity.nextActivity;
+    QueueLeaveOnShow();
     ++activityShows_;
     CheckUseItems(useItems);
     DiaryPage::CheckDiary(save.currentActivity);

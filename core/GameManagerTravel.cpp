@@ -3,6 +3,7 @@
 #include "core/GameManagerLive.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "ui/Blackout.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -83,6 +84,14 @@ const GameManager::LeaveParameter::LeaveRoutine& GameManager::GetLeaveRoutine() 
     throw std::runtime_error("Leave parameters don't exist!");
 }
 
+void GameManager::QueueLeaveOnShow() {
+    if (leaveToQueue_ == 0) return;
+    Save& save = Live();
+    if (leaveShownFor_ < 0 || leaveShownFor_ == save.currentActivity) save.NextActivity = leaveToQueue_;
+    leaveToQueue_ = 0;
+    leaveShownFor_ = -1;
+}
+
 void GameManager::RepairLocation() {
     Save& save = Live();
     if (!engine::EnumName(save.location).empty()) return;
@@ -99,8 +108,19 @@ void GameManager::TravelStep() {
     Save& save = Live();
     if (save.location != Location::Blimp) {
         const LeaveParameter::LeaveRoutine& routine = GetLeaveRoutine();
+        // With a fade the pre-leave activity is shown later, and showing it writes its own
+        // follow-up into the queue: the leave is queued once it is shown, or it would be lost.
+        leaveToQueue_ = routine.leaveActivity;
+        leaveShownFor_ = -1;
         const int leave = routine.leaveActivity;
+        const int shownBefore = activityShows_;
         SetActivity(routine.preLeaveActivity, true, true);
+        const Blackout* fade = blackout ? blackout.Get() : Blackout::instance;
+        if (activityShows_ == shownBefore && fade && fade->FadingInProgress()) {
+            leaveShownFor_ = save.currentActivity; // the fade's callback shows it, and queues the leave
+            return;
+        }
+        leaveToQueue_ = 0;
         save.NextActivity = leave;
         return;
     }

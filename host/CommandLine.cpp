@@ -165,6 +165,9 @@ for each change since it last looked (the first look, at the start, prints the s
                                         away (as `screen` tells them), or it appeared
   [event] fade White -> FadeToBlack     the fade overlay's status changed
   [event] page PATH opened | closed     a page or popup (UIPage) was shown or hidden
+  [event] icon NAME bound (TYPE): shown  a marker took a world icon (basic or travel), then each
+  [event] icon NAME: shown | hidden     change of its shown state (the `icons` part of `screen`)
+  [event] trip to PLACE, 48 h from T    the journey's destination or timed stay changed
 A script starts after the start scene's loading frame (frame 1, of no length). A tap takes effect
 over the next two frames: run frames after it.
 

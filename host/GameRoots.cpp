@@ -126,19 +126,25 @@ class GameWatch {
 } // namespace
 
 std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
-    return {{"game", GameSection},
-            {"sleep times", SleepTimesSection},
-            {"hud", HudScreenSection},
-            {"open pages", PagesScreenSection},
-            {"camera", CameraScreenSection},
-            {"grants", GrantsSection}};
+    std::vector<std::pair<std::string, ScreenSection>> sections{{"game", GameSection},
+                                                                {"sleep times", SleepTimesSection},
+                                                                {"hud", HudScreenSection},
+                                                                {"open pages", PagesScreenSection},
+                                                                {"camera", CameraScreenSection},
+                                                                {"grants", GrantsSection}};
+    for (auto& section : IconScreenSections())
+        sections.push_back(std::move(section));
+    return sections;
 }
 
 std::vector<std::pair<std::string, EventSource>> GameEventSources() {
-    return {{"game", [] { return EventWatch(GameWatch()); }},
-            {"pages", PagesEventWatch},
-            {"camera", CameraEventSource()},
-            {"grants", GrantsWatch}};
+    std::vector<std::pair<std::string, EventSource>> sources{{"game", [] { return EventWatch(GameWatch()); }},
+                                                             {"pages", PagesEventWatch},
+                                                             {"camera", CameraEventSource()},
+                                                             {"grants", GrantsWatch}};
+    for (auto& source : IconEventSources())
+        sources.push_back(std::move(source));
+    return sources;
 }
 
 namespace {

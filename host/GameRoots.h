@@ -28,6 +28,10 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections();
 ///   cycle Day -> Night            GameManager::_cycle changed (the first line: cycle Day)
 ///   roll PATH: shown|away         a sleep-time object's own active flag changed, or it appeared
 std::vector<std::pair<std::string, EventSource>> GameEventSources();
+/// "icons" (host/ScreenIcons.cpp): each bound world icon; its events: icons bound, shown, hidden,
+/// and trips (destination and timed stay) as they change.
+std::vector<std::pair<std::string, ScreenSection>> IconScreenSections();
+std::vector<std::pair<std::string, EventSource>> IconEventSources();
 
 /// `call - CLASS METHOD [ARG]`: the game's static operations that scripts may drive (the named
 /// flags and the inventory of SaveManager), each taking at most one text argument. False with

@@ -4,7 +4,8 @@
 // UI strings read by index, and the world items bound to sub-locations. It must wake before the
 // game manager, whose load writes debug text and carrot labels through it. The game manager
 // calls UIUpdate once a frame after the camera; the after-frame step runs every page's
-// LateUIUpdate. The world-icon templates and the travel-icon pool are not held here.
+// LateUIUpdate. It holds the world-icon templates (genericIcons); the pools are the markers'
+// (ui/UIIndicator.h).
 
 #include "core/GameManager.h"
 #include "platform/AnimationCurve.h"
@@ -13,6 +14,7 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Reflect.h"
+#include "platform/Resources.h"
 #include "platform/UI.h"
 #include "story/StringT.h"
 
@@ -135,6 +137,8 @@ class UIController : public engine::Behaviour {
     engine::Ref<PhotoPage> photoManager;
     engine::Ref<engine::GameObject> networkTipGo; ///< scene reference; nothing reads it
 
+    std::vector<engine::Template> genericIcons; ///< one world-icon template per icon type
+
     template <class V> void Reflect(V& v) {
         v.Field("carrotsDisplay", carrotsDisplay);
         v.Field("_currency2", _currency2);
@@ -200,6 +204,7 @@ class UIController : public engine::Behaviour {
         v.Field("newGamePackage", newGamePackage);
         v.Field("photoManager", photoManager);
         v.Field("networkTipGo", networkTipGo);
+        v.Field("genericIcons", genericIcons);
     }
     template <class M> static void ReflectMethods(M& m) {
         m.Method("Back", &UIController::Back);
