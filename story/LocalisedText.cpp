@@ -1,5 +1,6 @@
 #include "story/LocalisedText.h"
 
+#include "core/GameManager.h"
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "platform/ComponentRegistry.h"
@@ -41,7 +42,9 @@ void LocalisedText::DecideLanguage() {
 void LocalisedText::Start() {
     if (!loadedLang) {
         loadedLang = true;
-        DecideLanguage();
+        // In the main scene the game manager has already set the language (and the save's) when
+        // it woke; a first decision made here would undo that.
+        if (!GameManager::instance) DecideLanguage();
     }
     engine::Text* label = TextComponent.Get();
     if (!label) label = GetComponent<engine::Text>();

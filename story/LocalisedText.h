@@ -2,7 +2,8 @@
 // A label that shows one text record. The first to start in a process also decides the display
 // language: the stored JSON save's language when there is a save, else the device's system
 // language (stored under "lang"), as the loading scene decides on a first run. A "save" preference
-// holding the new-game marker or text that does not parse counts as no save.
+// holding the new-game marker or text that does not parse counts as no save. A label starting
+// where a game manager already lives (the main scene) leaves the language it set alone.
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -23,7 +24,7 @@ class LocalisedText : public engine::Behaviour {
     }
 
     /// Sets LocalisationHelper::language from the stored save or the system language (see the
-    /// banner). Runs at the first start of a label in each process.
+    /// banner). Runs at the first start of a label in each process, unless a game manager lives.
     static void DecideLanguage();
 
     void Start() override;
