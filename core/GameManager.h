@@ -331,6 +331,7 @@ class GameManager : public engine::Behaviour {
     engine::ResourcePath nightMat;                ///< the shared material the night tint goes on
     std::vector<LeaveParameter> leaveParameters;  ///< per location, how a stay ends
     std::vector<TravelParameters> travelParameters;
+    engine::Ref<engine::GameObject> _dailyPopUpAnim; ///< the daily-prize popup; world input waits while it is shown
 
     // ---- run-time state ----
     int itemactivitynum = 0;                              ///< activity number of the use-item object last tapped
@@ -372,6 +373,7 @@ class GameManager : public engine::Behaviour {
         v.Field("frameTimer", frameTimer);
         v.Field("daysPlayed", daysPlayed);
         v.Field("_cycle", _cycle);
+        v.Field("_dailyPopUpAnim", _dailyPopUpAnim);
     }
     template <class M> static void ReflectMethods(M& m) {
         m.Method("DelaySave", &GameManager::DelaySave);
@@ -390,6 +392,7 @@ class GameManager : public engine::Behaviour {
         m.Method("RunChecks", &GameManager::RunChecks);
         m.Method("TravelOnBlimp", &GameManager::TravelOnBlimp);
         m.Method("SetLocation", &GameManager::SetLocation);
+        m.Method("OpenPage", &GameManager::OpenPage);
     }
 
     // ---- the activity table (core/GameManagerActivity.cpp) ----
@@ -409,6 +412,9 @@ class GameManager : public engine::Behaviour {
     void LeaveGame();
     /// Leaves for a URL; the next resume then keeps the pages open.
     void OpenURL(std::string url);
+    /// Opens (after a fade) every scene page named `pageName` of the loaded location scene the
+    /// current activity's borders name (core/GameManagerPages.cpp).
+    void OpenPage(std::string pageName);
     /// Back to play after a pause or a save import: notifications cleared, pages closed, checks run.
     void ReturnToGame();
     /// Makes a fresh record with the new-game values, installs it and starts the first tutorial.

@@ -1,6 +1,9 @@
 #include "economy/CashShopUIPage.h"
 
 #include "core/SaveManager.h"
+#include "platform/ComponentRegistry.h"
+
+NIBU_COMPONENT(CashShopUIPage);
 
 bool CashShopUIPage::IsClubMoonSubscribed() {
     return SaveManager::HasInventoryItem(kClubMoonItem);

@@ -1,12 +1,15 @@
 #pragma once
-// The cash shop's page: the moon-club membership test that activities and conditions ask.
-// No page, products or purchases.
+// The cash shop's page: a UIPage the back key closes directly (by its own Close, without a fade),
+// and the moon-club membership test that activities and conditions ask. It shows and hides; no
+// products, store listener or purchases.
 
-#include "platform/Component.h"
+#include "ui/UIPage.h"
 
-class CashShopUIPage : public engine::Behaviour {
+class CashShopUIPage : public UIPage {
   public:
     static constexpr int kClubMoonItem = 159; ///< the moon-club membership item
+
+    template <class V> void Reflect(V& v) { UIPage::Reflect(v); }
 
     /// True while the moon-club membership item is in the inventory.
     static bool IsClubMoonSubscribed();

@@ -4,6 +4,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"
+#include "platform/UIEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@ NIBU_COMPONENT(Canvas);
 NIBU_COMPONENT(CanvasScaler);
 NIBU_COMPONENT(CanvasGroup);
 NIBU_COMPONENT(Image);
+NIBU_COMPONENT(VerticalLayoutGroup);
 NIBU_COMPONENT(Text);
 NIBU_COMPONENT(Button);
 
@@ -147,6 +149,24 @@ Vector2 RectTransform::ScreenToLocalPoint(Vector2 screen) const {
 Vector2 RectTransform::LocalToScreenPoint(Vector2 local) const {
     const UILayout l = UILayout::Of(gameObject());
     return l.onCanvas ? l.origin + Mul(l.scale, local) : Vector2{};
+}
+
+void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
+    const UILayout l = UILayout::Of(gameObject());
+    if (!l.onCanvas) {
+        for (Vector3& c : corners)
+            c = Vector3{};
+        return;
+    }
+    const Rect r = rect();
+    const Vector2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    const Canvas* root = l.root;
+    const Camera* camera = root && root->renderMode != Canvas::RenderMode::ScreenSpaceOverlay ? root->EffectiveCamera() : nullptr;
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 screen = l.origin + Mul(l.scale, local[i]);
+        corners[i] = camera ? camera->ScreenToWorldPoint(Vector3{screen.x, screen.y, root->planeDistance})
+                            : Vector3{screen.x, screen.y, 0.f};
+    }
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -342,7 +362,46 @@ void Button::OnPointerClick(const PointerEventData& event) {
     Click();
 }
 
+// ---- VerticalLayoutGroup ----
+
+int VerticalLayoutGroup::ActiveChildCount() const {
+    int n = 0;
+    const Transform& own = transform();
+    for (int i = 0; i < own.childCount(); ++i)
+        if (own.GetChild(i)->gameObject().activeInHierarchy()) ++n;
+    return n;
+}
+
+void VerticalLayoutGroup::ApplyLayout() {
+    const Transform& own = transform();
+    float y = static_cast<float>(padding.top);
+    const float x = 0.5f * static_cast<float>(padding.left - padding.right);
+    for (int i = 0; i < own.childCount(); ++i) {
+        auto* child = dynamic_cast<RectTransform*>(own.GetChild(i));
+        if (!child || !child->gameObject().activeInHierarchy()) continue;
+        child->anchorMin = Vector2{0.5f, 1.f};
+        child->anchorMax = Vector2{0.5f, 1.f};
+        child->pivot = Vector2{0.5f, 1.f};
+        child->anchoredPosition = Vector2{x, -y};
+        y += child->sizeDelta.y + spacing;
+    }
+}
+
 // ---- UI ----
+
+std::string UI::CoveredBy(const Button& button) {
+    const Graphic* own = button.graphic();
+    // Without a raycastable graphic of its own the front hit may lie behind the button.
+    if (!own || !own->IsRaycastable()) return {};
+    const Rect area = own->ScreenRect();
+    if (area.width <= 0.f || area.height <= 0.f) return {};
+    const Vector2 centre{area.x + 0.5f * area.width, area.y + 0.5f * area.height};
+    GameObject* front = EventSystem::FrontObjectAt(centre);
+    if (!front) return {};
+    for (const GameObject* at = front; at; at = at->parent())
+        if (at == &button.gameObject()) return {};
+    return "'" + button.gameObject().Path() + "' is covered by '" + front->Path() + "'";
+}
 
 ClickResult UI::Click(std::string_view path) {
     const std::string quoted = "'" + std::string(path) + "'";
@@ -351,6 +410,8 @@ ClickResult UI::Click(std::string_view path) {
     Button* button = go->GetComponent<Button>();
     if (button == nullptr) return {false, quoted + " has no Button"};
     std::string why = button->WhyNotClickable();
+    if (!why.empty()) return {false, why};
+    why = CoveredBy(*button);
     if (!why.empty()) return {false, why};
     button->Click();
     return {true, "clicked " + quoted};

@@ -66,6 +66,11 @@ class RectTransform : public Transform {
     /// LocalToScreenPoint); (0, 0) when not on a canvas.
     Vector2 ScreenToLocalPoint(Vector2 screen) const;
     Vector2 LocalToScreenPoint(Vector2 local) const;
+    /// The rectangle's four corners in the world: bottom-left, top-left, top-right, bottom-right.
+    /// Under an overlay canvas world positions are screen pixels (z 0); under a camera or
+    /// world-space canvas the screen corners are taken into the world through the canvas's camera
+    /// at its plane distance. All four are (0, 0, 0) when not on a canvas.
+    void GetWorldCorners(Vector3 (&corners)[4]) const;
     /// Sets the size along one axis keeping the anchors (changes sizeDelta).
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
@@ -239,6 +244,46 @@ class Button : public Behaviour, public PointerClickHandler {
     void ClickVoid() { Click(); }
 };
 
+/// Insets of a layout group's content, in canvas units.
+struct RectOffset {
+    static constexpr RecordInfo kRecord{"RectOffset", RecordKind::Struct};
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+
+    template <class V> void Reflect(V& v) {
+        v.Field("left", left);
+        v.Field("right", right);
+        v.Field("top", top);
+        v.Field("bottom", bottom);
+    }
+};
+
+/// Stacks the active children of its object in a column, top down: the first child's top edge
+/// stands padding.top below the group's top, each next one `spacing` below the one above (a
+/// negative spacing overlaps them), horizontally centred between the left and right insets. Each
+/// child is anchored and pivoted at its top centre; its own height (sizeDelta.y) is kept. The
+/// column is laid out at every LateUpdate and on ApplyLayout; children's scale does not change
+/// the step. No child size control, no alignment other than top centre.
+class VerticalLayoutGroup : public Behaviour {
+  public:
+    RectOffset padding;
+    float spacing = 0.f;
+
+    template <class V> void Reflect(V& v) {
+        v.Field("padding", padding);
+        v.Field("spacing", spacing);
+    }
+
+    /// Places the active children now.
+    void ApplyLayout();
+    /// The number of children active in the hierarchy.
+    int ActiveChildCount() const;
+
+    void LateUpdate() override { ApplyLayout(); }
+};
+
 /// What UI::Click reports.
 struct ClickResult {
     bool ok = false;
@@ -248,8 +293,14 @@ struct ClickResult {
 class UI {
   public:
     /// Clicks the Button of the object at `path` (as GameObject::FindByPath reads it, inactive
-    /// objects included so the message can say so).
+    /// objects included so the message can say so). A button whose centre is covered by a
+    /// raycastable graphic that is not part of the button (the fade overlay, a page above it) is
+    /// refused, naming what covers it.
     static ClickResult Click(std::string_view path);
+    /// "" when the front raycast hit at the centre of the button's hit area is the button's own
+    /// graphic or one of its children (or nothing is hit at all, for a button with no graphic on a
+    /// canvas); otherwise "'<button>' is covered by '<object>'".
+    static std::string CoveredBy(const Button& button);
 };
 
 } // namespace engine

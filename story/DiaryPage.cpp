@@ -1,6 +1,9 @@
 #include "story/DiaryPage.h"
 
+#include "platform/ComponentRegistry.h"
 #include "platform/Statics.h"
+
+NIBU_COMPONENT(DiaryPage);
 
 std::vector<int> DiaryPage::checkedActivities;
 

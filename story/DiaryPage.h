@@ -1,16 +1,25 @@
 #pragma once
-// The diary page.
-// Holds the diary entry the save record stores; the activity check records the activity number
-// and shows nothing.
+// The diary page: a UIPage holding the diary entry record the save stores, and the canvas group of
+// its entry pop-up, which blocks world input while interactable. The activity check records the
+// activity number; the page lists no entries and shows no pop-up.
 
-#include "platform/Component.h"
 #include "platform/DateTime.h"
+#include "platform/Ref.h"
 #include "platform/Reflect.h"
+#include "platform/UI.h"
+#include "ui/UIPage.h"
 
 #include <vector>
 
-class DiaryPage : public engine::Behaviour {
+class DiaryPage : public UIPage {
   public:
+    engine::Ref<engine::CanvasGroup> DiaryPopUp; ///< the entry pop-up's canvas group
+
+    template <class V> void Reflect(V& v) {
+        UIPage::Reflect(v);
+        v.Field("DiaryPopUp", DiaryPopUp);
+    }
+
     /// The activities checked for a bound diary entry, in order.
     static std::vector<int> checkedActivities;
     static void CheckDiary(int activityNum) { checkedActivities.push_back(activityNum); }

@@ -1,14 +1,17 @@
 #pragma once
-// The photo album page: the album entry the save record stores; it shows no album.
+// The photo album page: a UIPage holding the album entry record the save stores. It shows and
+// hides; it lists no photos.
 
-#include "platform/Component.h"
 #include "platform/DateTime.h"
 #include "platform/Reflect.h"
+#include "ui/UIPage.h"
 
 #include <string>
 
-class PhotoPage : public engine::Behaviour {
+class PhotoPage : public UIPage {
   public:
+    template <class V> void Reflect(V& v) { UIPage::Reflect(v); }
+
     /// One album entry (element of Save.photoSaves).
     struct PhotoSave {
         static constexpr engine::RecordInfo kRecord{"PhotoPage+PhotoSave"};

@@ -5,6 +5,7 @@
 #include "platform/Ref.h"
 #include "platform/Time.h"
 #include "ui/Blackout.h"
+#include "ui/UIController.h"
 
 NIBU_COMPONENT(UIPage);
 
@@ -18,6 +19,7 @@ void UIPage::Open() {
     reverseTimer = false;
     SetVisible(true);
     notified = false;
+    if (UIController* ui = UIController::instance) ui->NotifsActive();
 }
 
 void UIPage::LateUIUpdate() {
@@ -28,25 +30,35 @@ void UIPage::Close() {
     SetVisible(false);
 }
 
-// The mark only: the menu shows no dot for it.
 void UIPage::Notify() {
     notified = true;
+    if (UIController* ui = UIController::instance) ui->NotifsActive();
 }
 
 // Subclasses put their per-frame work here.
 void UIPage::UIUpdate() {}
 
+namespace {
+
+void ShowBackButton() {
+    UIController* ui = UIController::instance;
+    if (engine::Button* back = ui ? ui->backButton.Get() : nullptr) back->gameObject().SetActive(true);
+}
+
+} // namespace
+
 void UIPage::OpenDelay() {
     Blackout* fade = Blackout::instance;
     if (!fade) {
         Open();
+        ShowBackButton();
         return;
     }
     // The page may be gone by the time the overlay is black.
     const engine::Ref<UIPage> self(this);
     fade->FadeOutSimple([self] {
-        UIPage* page = self.Get();
-        if (page) page->Open();
+        if (UIPage* page = self.Get()) page->Open();
         if (Blackout* overlay = Blackout::instance) overlay->FadeInSimple();
+        ShowBackButton();
     });
 }

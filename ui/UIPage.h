@@ -2,9 +2,8 @@
 // The base of every full-screen page and popup: a visible flag mirrored by its object's active
 // state, a news mark for the menu dot, and a timer that runs while the page is shown. Global pages
 // live under the UI controller; scene pages live in a location scene and are driven through its
-// registry (world/SceneData.h).
-// Pages have a visible flag, a timer and a news mark; no back button, and the mark shows no dot
-// in the menu.
+// registry (world/SceneData.h). Opening a page and marking news refresh the menu's notification
+// dot (UIController::NotifsActive); OpenDelay shows the on-screen back button once black.
 
 #include "platform/Component.h"
 #include "platform/Reflect.h"
@@ -29,13 +28,13 @@ class UIPage : public engine::Behaviour {
         m.Method("OpenDelay", &UIPage::OpenDelay);
     }
 
-    /// Resets the timer and shows the page.
+    /// Resets the timer, shows the page, clears its news mark and refreshes the menu dot.
     virtual void Open();
     /// Advances (or, reversed, runs down) the timer by the frame time.
     virtual void LateUIUpdate();
     /// Hides the page.
     virtual void Close();
-    /// Marks news for the menu dot.
+    /// Marks news and refreshes the menu dot.
     virtual void Notify();
     /// The page's per-frame work; empty in the base.
     virtual void UIUpdate();
@@ -44,7 +43,8 @@ class UIPage : public engine::Behaviour {
     bool IsVisible() const { return visible_; }
     /// Stores the flag and activates or deactivates the page's object to match.
     void SetVisible(bool visible);
-    /// Fades to black, opens the page when black, then fades back in.
+    /// Fades to black; when black opens the page (virtual Open), starts the fade in and shows the
+    /// UI controller's back button. Without a fade overlay all of it happens at once.
     void OpenDelay();
 
   private:

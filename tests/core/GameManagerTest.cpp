@@ -32,6 +32,7 @@
 #include "support/RecordingDoubles.h"
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
+#include "ui/Pages.h"
 #include "ui/UIController.h"
 #include "ui/UIWorldItem.h"
 #include "world/AddItemTrigger.h"
@@ -72,6 +73,9 @@ struct MainScene {
     GameObject* noAdsOffer = nullptr;
     engine::Text* carrotsLabel = nullptr;
     GameObject* world = nullptr;
+    UIPage* info = nullptr;             ///< a global page of the controller
+    UIPage* help = nullptr;             ///< another global page
+    engine::Text* debugLabel = nullptr; ///< the settings page's debug field
 };
 
 int CountLines(const engine::LogCapture& log, std::string_view text) {
@@ -129,6 +133,15 @@ class GameManagerTest : public gametest::GameFixture {
             s.dialogues = ui.AddComponent<RecordingDialogueManager>();
             s.ui->dialogueManager = s.dialogues;
             s.ui->carrotsDisplay = s.carrotsLabel;
+            s.info = GameObject::Create("InfoPopup", &canvas).AddComponent<InfoPopup>();
+            s.help = GameObject::Create("HelpPage", &canvas).AddComponent<HelpPage>();
+            auto* settings = GameObject::Create("OptionsUIPage", &canvas).AddComponent<OptionsUIPage>();
+            GameObject& debugField = GameObject::Create("DebugText", &settings->gameObject());
+            debugField.AddComponent<engine::RectTransform>();
+            s.debugLabel = debugField.AddComponent<engine::Text>();
+            settings->debugText = s.debugLabel;
+            s.ui->settingsPage = settings;
+            s.ui->pages = {s.info, s.help, settings};
 
             GameObject& services = GameObject::Create("Services");
             auto* audio = services.AddComponent<RecordingAudioManager>();
@@ -218,7 +231,7 @@ TEST_F(GameManagerTest, TapRunsOnlyWhenEveryConditionHolds) {
     };
     const Case cases[] = {
         {"no touch", {}, [] {}, false},
-        {"a page is open", [](MainScene& s) { s.ui->openPages = 1; }, [&] { engine::Input::QueueTap(ScreenOf(garden)); }, false},
+        {"a page is open", [](MainScene& s) { s.info->Open(); }, [&] { engine::Input::QueueTap(ScreenOf(garden)); }, false},
         {"touch not ended", {}, [&] { engine::Input::QueueTouch(0, engine::TouchPhase::Began, ScreenOf(garden)); }, false},
         {"moved 2 pixels", {}, [&] { DownAndUpMoved(ScreenOf(garden), 2.f); }, false},
         {"over a widget", [](MainScene& s) { s.blocker->SetActive(true); }, [&] { engine::Input::QueueTap(ScreenOf(garden)); },
@@ -445,7 +458,9 @@ TEST_F(GameManagerTest, ResumeAfterOpenURLKeepsPagesOnceAndClearsTheMark) {
     MainScene s = Build();
     Frames(1);
     FinishTutorial(s);
-    s.ui->openPages = 2;
+    s.info->Open();
+    s.help->Open();
+    const int closesBefore = s.ui->turnOffPagesCalls;
     s.gm->OpenURL("https://example.invalid/privacy");
     EXPECT_TRUE(UIController::dontClosePopups);
     ASSERT_EQ(engine::Device::OpenedURLs().size(), 1u);
@@ -454,15 +469,15 @@ TEST_F(GameManagerTest, ResumeAfterOpenURLKeepsPagesOnceAndClearsTheMark) {
     const int refreshesBefore = s.farm->carrotUpdates;
     engine::Engine::SendApplicationPause(true);
     engine::Engine::SendApplicationPause(false);
-    EXPECT_EQ(s.ui->openPages, 2) << "the pages stay open after the game's own URL";
+    EXPECT_TRUE(s.info->IsVisible() && s.help->IsVisible()) << "the pages stay open after the game's own URL";
     EXPECT_FALSE(UIController::dontClosePopups);
     EXPECT_EQ(s.notifications->cancelled, std::vector<int>{666});
     EXPECT_GT(s.farm->carrotUpdates, refreshesBefore) << "the checks ran";
 
     engine::Engine::SendApplicationPause(true);
     engine::Engine::SendApplicationPause(false);
-    EXPECT_EQ(s.ui->openPages, 0) << "the next resume closes the pages";
-    EXPECT_EQ(s.ui->turnOffPagesCalls, 1);
+    EXPECT_FALSE(s.info->IsVisible() || s.help->IsVisible()) << "the next resume closes the pages";
+    EXPECT_EQ(s.ui->turnOffPagesCalls, closesBefore + 1);
     EXPECT_EQ(s.notifications->cancelled, (std::vector<int>{666, 666}));
 }
 
@@ -510,7 +525,7 @@ TEST_F(GameManagerTest, NewGameValuesReachTheRecord) {
     EXPECT_TRUE(s.ui->menuLocked);
     EXPECT_TRUE(s.ui->coinsLocked);
     EXPECT_EQ(s.carrotsLabel->text, "500");
-    EXPECT_NE(s.ui->debugText.find("Creating new save!"), std::string::npos);
+    EXPECT_NE(s.debugLabel->text.find("Creating new save!"), std::string::npos);
     EXPECT_EQ(s.gm->delaySaveTimer, 1.f);
     EXPECT_EQ(s.fade->status, Blackout::FadeStatus::Black);
     EXPECT_TRUE(log.Contains("NewSave"));

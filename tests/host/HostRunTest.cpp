@@ -127,7 +127,7 @@ constexpr const char* kTapScene = R"({"objects": [
     {"name": "Add", "components": [{"type": "RectTransform"}, {"type": "Image"},
       {"type": "Button", "fields": {"onClick": [{"target": "World/Carrot", "component": "TapCounter", "method": "Add", "argument": 10}]}}],
      "children": [{"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "Add ten"}}]}]},
-    {"name": "Locked", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button", "fields": {"interactable": false}}]}
+    {"name": "Locked", "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [0, -200]}}, {"type": "Image"}, {"type": "Button", "fields": {"interactable": false}}]}
   ]}
 ]})";
 constexpr const char* kOtherScene = R"({"objects": [{"name": "Only"}]})";

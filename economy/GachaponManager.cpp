@@ -1,0 +1,5 @@
+#include "economy/GachaponManager.h"
+
+#include "platform/ComponentRegistry.h"
+
+NIBU_COMPONENT(GachaponManager);

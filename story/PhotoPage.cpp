@@ -1,0 +1,5 @@
+#include "story/PhotoPage.h"
+
+#include "platform/ComponentRegistry.h"
+
+NIBU_COMPONENT(PhotoPage);

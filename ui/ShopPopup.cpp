@@ -1,0 +1,5 @@
+#include "ui/ShopPopup.h"
+
+#include "platform/ComponentRegistry.h"
+
+NIBU_COMPONENT(ShopPopup);
