@@ -23,6 +23,9 @@ class DiaryPage : public UIPage {
     /// The activities checked for a bound diary entry, in order.
     static std::vector<int> checkedActivities;
     static void CheckDiary(int activityNum) { checkedActivities.push_back(activityNum); }
+    /// Re-applies the current language's fonts to the diary's labels; the page lists no entries,
+    /// so there is nothing to refresh.
+    void RefreshText() {}
 
     /// One unlocked diary entry (element of Save.diarySaves).
     struct DiarySave {

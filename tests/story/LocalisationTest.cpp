@@ -16,6 +16,7 @@
 #include "story/LocalisedText.h"
 #include "story/StringT.h"
 #include "support/GameFixture.h"
+#include "ui/UIController.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -191,6 +192,35 @@ TEST_F(LocalisationTest, AUIStringWritesItsTextWhenItHasEnglishAndAlwaysItsFont)
             EXPECT_EQ(label->font, c.font);
         }
     }
+}
+
+TEST_F(LocalisationTest, SetUIStringsWritesEveryEntryOfTheUIController) {
+    LocalisationHelper* helper = MakeHelper();
+    LocalisationHelper::language = Language::JPN;
+    engine::Text* title = MakeLabel("Title", "title", "Own");
+    engine::Text* footer = MakeLabel("Footer", "footer", "Own");
+    engine::Text* untranslated = MakeLabel("Untranslated", "kept", "Own");
+    {
+        engine::LogCapture log;
+        helper->SetUIStrings();
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no UI controller"));
+    }
+    UIController* ui = nullptr;
+    {
+        engine::ConstructionScope scope;
+        ui = GameObject::Create("UIController").AddComponent<UIController>();
+    }
+    StringT blank = Apple();
+    blank.EN.clear();
+    ui->uiStrings = {
+        {"apple", Apple(), {engine::Ref<engine::Text>(title), engine::Ref<engine::Text>(footer)}, 1},
+        {"blank", blank, {engine::Ref<engine::Text>(untranslated)}, 3},
+    };
+    helper->SetUIStrings();
+    EXPECT_EQ(title->text, "苹果") << "the text follows the record language, the font the display language";
+    EXPECT_EQ(footer->font, "Gothic");
+    EXPECT_EQ(untranslated->text, "kept");
+    EXPECT_EQ(untranslated->font, "GothicThin");
 }
 
 TEST_F(LocalisationTest, LanguagePicksStoreTheLanguage) {
