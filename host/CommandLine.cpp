@@ -1,6 +1,7 @@
 #include "host/CommandLine.h"
 
 #include "host/Script.h"
+#include "platform/Text.h"
 
 #include <charconv>
 #include <string_view>
@@ -22,6 +23,41 @@ bool ParseScreenSize(const std::string& text, int& width, int& height) {
 }
 
 } // namespace
+
+namespace {
+
+/// The system-language names the first-run language pick maps, and English.
+constexpr std::string_view kMappedLanguages[] = {"English",  "Chinese", "ChineseSimplified", "ChineseTraditional",
+                                                 "Spanish",  "French",  "Portuguese",        "Russian",
+                                                 "Japanese", "German",  "Italian",           "Korean",
+                                                 "Thai"};
+
+std::string MappedLanguageList() {
+    std::string list;
+    for (std::string_view name : kMappedLanguages)
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+} // namespace
+
+bool CheckSystemLanguage(const std::string& name, std::string& error) {
+    for (char c : name) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
+            error = "--lang: expected a language name of letters, as the platform reports it (" + MappedLanguageList() +
+                    ", or any other), got '" + name + "'";
+            return false;
+        }
+    }
+    const std::string lower = engine::text::ToLowerAscii(name);
+    for (std::string_view known : kMappedLanguages) {
+        if (known != name && engine::text::ToLowerAscii(known) == lower) {
+            error = "--lang: '" + name + "' is spelt '" + std::string(known) + "'";
+            return false;
+        }
+    }
+    return true;
+}
 
 bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error) {
     Options o;
@@ -60,6 +96,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
                 o.clock = value;
             } else if (name == "--tz") {
                 o.timeZone = value;
+            } else if (name == "--lang") {
+                if (!CheckSystemLanguage(value, error)) return false;
+                o.systemLanguage = value;
             } else if (name == "--seed") {
                 int seed = 0;
                 const char* end = value.data() + value.size();
@@ -148,6 +187,9 @@ Options:
   --clock DATETIME      device clock start, local time, e.g. 2026-12-27T08:30:00 (default: now)
   --tz ZONE             time zone, as TZ (default: the system's)
   --screen WxH          screen size in pixels, e.g. 1920x1080 for a wide screen (default: 1080x1920)
+  --lang NAME           the device's system language as the platform names it (English,
+                        ChineseSimplified, ChineseTraditional, Korean, Japanese...), which picks the
+                        display language on a first run (default: English)
   --seed N              seed of the engine's random generator, of the shuffle generator and of
                         fresh GUIDs (which re-seed the generator after every sleep-time pass), so
                         a script run with --clock too repeats exactly

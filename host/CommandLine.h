@@ -28,7 +28,12 @@ struct Options {
     std::optional<int> seed;
     int screenWidth = 0; ///< --screen WxH in pixels; 0 = the host's default portrait screen
     int screenHeight = 0;
+    std::string systemLanguage; ///< the device's system language ("Korean"); empty = the device's default
 };
+
+/// Checks a --lang value: letters only, and a name the game maps must be spelt as the game spells
+/// it ("ChineseSimplified", not "chinesesimplified"). False with `error` set otherwise.
+bool CheckSystemLanguage(const std::string& name, std::string& error);
 
 /// Parses the arguments after the program name. False with `error` set on a bad command line.
 bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);

@@ -74,6 +74,7 @@ bool SetUpDevice(const Options& options, bool interactive, std::string& error) {
     engine::Device::SetPersistentDataPath(options.dataDir); // empty: the default folder
     engine::Device::SetScreenSize(options.screenWidth > 0 ? options.screenWidth : kScreenWidth,
                                   options.screenHeight > 0 ? options.screenHeight : kScreenHeight);
+    if (!options.systemLanguage.empty()) engine::Device::SetSystemLanguage(options.systemLanguage);
     std::error_code ec;
     fs::create_directories(engine::Device::PersistentDataPath(), ec);
     if (ec) {

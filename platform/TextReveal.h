@@ -43,7 +43,7 @@ class TextReveal : public Behaviour {
     void Reverse();
     /// Stops where it is; what is revealed stays.
     void Stop();
-    /// Playing forward or backward and not yet at its end.
+    /// Playing forward or backward, short of its end.
     bool IsPlaying() const { return direction_ != 0; }
     /// Played forward to the end (or set to 1) and the whole text is shown.
     bool IsFinished() const { return direction_ == 0 && elapsed_ >= TotalTime(); }

@@ -27,6 +27,9 @@ class DiaryPage : public UIPage {
     static void SaveDiary(int diaryNumber);
     /// Pops up the first pending diary entry; logged only (no pop-up).
     static void ShowNewDiaryEntry();
+    /// Re-applies the current language's fonts to the diary's labels; the page lists no entries,
+    /// so there is nothing to refresh.
+    void RefreshText() {}
 
     /// One unlocked diary entry (element of Save.diarySaves).
     struct DiarySave {

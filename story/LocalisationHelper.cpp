@@ -7,6 +7,8 @@
 #include "platform/Prefs.h"
 #include "platform/Statics.h"
 #include "platform/UI.h"
+#include "story/DiaryPage.h"
+#include "ui/UIController.h"
 
 #include <algorithm>
 #include <utility>
@@ -73,7 +75,13 @@ void LocalisationHelper::ApplyUIString(const StringT& text, const std::vector<en
 
 void LocalisationHelper::SetUIStrings() {
     const FontSwitch* fonts = GetFontSwitch();
-    (void)fonts;
+    if (UIController* ui = UIController::instance) {
+        for (const UIController::UIString& entry : ui->uiStrings)
+            ApplyUIString(entry.text, entry.textBoxes, entry.useFontSwitch, fonts);
+        if (DiaryPage* diary = ui->diaryManager.Get()) diary->RefreshText();
+    } else {
+        engine::Log::Warning("LocalisationHelper: no UI controller; the UI strings are left as they are");
+    }
 }
 
 void LocalisationHelper::SetLanguage(int i) {

@@ -73,6 +73,7 @@ struct MainScene {
     GameObject* fertiliserPanel = nullptr;
     GameObject* noAdsOffer = nullptr;
     engine::Text* carrotsLabel = nullptr;
+    engine::Text* titleLabel = nullptr; ///< written by the UI-string refresh before the first frame
     GameObject* world = nullptr;
     UIPage* info = nullptr;             ///< a global page of the controller
     UIPage* help = nullptr;             ///< another global page
@@ -135,6 +136,19 @@ class GameManagerTest : public gametest::GameFixture {
             s.dialogues = ui.AddComponent<RecordingDialogueManager>();
             s.ui->dialogueManager = s.dialogues;
             s.ui->carrotsDisplay = s.carrotsLabel;
+            GameObject& title = GameObject::Create("Title", &canvas);
+            title.AddComponent<engine::RectTransform>();
+            s.titleLabel = title.AddComponent<engine::Text>();
+            s.titleLabel->text = "scene text";
+            UIController::UIString titleString;
+            titleString.text.EN = "Carrot Park";
+            titleString.text.CNSimplified = "胡萝卜乐园";
+            titleString.textBoxes = {engine::Ref<engine::Text>(s.titleLabel)};
+            titleString.useFontSwitch = 2;
+            s.ui->uiStrings = {titleString};
+            GameObject::Create("LocalisationHelper").AddComponent<LocalisationHelper>()->fontSwitches = {
+                {{LocalisationHelper::Language::EN}, "Latin", "LatinBold", "LatinThin"},
+                {{LocalisationHelper::Language::CNSimplified}, "Hei", "HeiBold", "HeiThin"}};
             s.info = GameObject::Create("InfoPopup", &canvas).AddComponent<InfoPopup>();
             s.help = GameObject::Create("HelpPage", &canvas).AddComponent<HelpPage>();
             auto* settings = GameObject::Create("OptionsUIPage", &canvas).AddComponent<OptionsUIPage>();
@@ -538,11 +552,14 @@ TEST_F(GameManagerTest, NewGameValuesReachTheRecord) {
 
     // Before the first frame.
     EXPECT_FALSE(s.ui->coinsOpened);
+    EXPECT_EQ(s.titleLabel->text, "scene text");
     Frames(1);
     EXPECT_TRUE(s.ui->coinsOpened);
     EXPECT_EQ(engine::Device::TargetFrameRate(), 60);
     EXPECT_GE(s.farm->carrotUpdates, 1);
     EXPECT_EQ(s.notifications->clearedShown, 1);
+    EXPECT_EQ(s.titleLabel->text, "胡萝卜乐园") << "the UI strings are written in the forced language";
+    EXPECT_EQ(s.titleLabel->font, "HeiBold");
     EXPECT_TRUE(s.noAdsOffer->activeSelf());
 }
 
