@@ -331,6 +331,7 @@ class GameManager : public engine::Behaviour {
     engine::ResourcePath nightMat;                ///< the shared material the night tint goes on
     std::vector<LeaveParameter> leaveParameters;  ///< per location, how a stay ends
     std::vector<TravelParameters> travelParameters;
+    engine::Template _dust; ///< the dust puff a visitor leaves when it vanishes
 
     // ---- run-time state ----
     int itemactivitynum = 0;                              ///< activity number of the use-item object last tapped
@@ -369,6 +370,7 @@ class GameManager : public engine::Behaviour {
         v.Field("nightMat", nightMat);
         v.Field("leaveParameters", leaveParameters);
         v.Field("travelParameters", travelParameters);
+        v.Field("_dust", _dust);
         v.Field("frameTimer", frameTimer);
         v.Field("daysPlayed", daysPlayed);
         v.Field("_cycle", _cycle);
@@ -518,6 +520,12 @@ class GameManager : public engine::Behaviour {
     // ---- carrots and grants (core/GameManagerGrants.cpp) ----
     /// The daily prize rule, run when an activity is shown past the tutorial.
     void DailyPrize();
+    /// Carrots += num, both HUD carrot labels refreshed, delayed save armed.
+    void AddCarrots(int num);
+    /// Carrots -= num (never below 0), labels, delayed save.
+    void UseCarrots(int num);
+    /// Carrot pickups worth `count` in total at `pos`; they pay on reaching the HUD.
+    void SpawnCarrots(int count, engine::Vector3 pos, bool noForce);
 
     // ---- lifecycle ----
     // Out of line: the friendship cache's record is complete only in the game manager's sources.

@@ -1,5 +1,6 @@
 #include "host/GameRoots.h"
 
+#include "host/ScreenTalk.h"
 #include "core/GameManager.h"
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
@@ -123,11 +124,11 @@ class GameWatch {
 } // namespace
 
 std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
-    return {{"game", GameSection}, {"sleep times", SleepTimesSection}};
+    return {{"game", GameSection}, {"sleep times", SleepTimesSection}, {"talk", TalkSection}};
 }
 
 std::vector<std::pair<std::string, EventSource>> GameEventSources() {
-    return {{"game", [] { return EventWatch(GameWatch()); }}};
+    return {{"game", [] { return EventWatch(GameWatch()); }}, TalkEventSource()};
 }
 
 namespace {

@@ -6,47 +6,12 @@
 // characterName for the English character name and keep the chat counters here.
 
 #include "platform/Reflect.h"
+#include "story/Dialogue.h"
 
 #include <string>
 #include <utility>
 
-class Dialogue;
-
-/// A conversation as far as the friendship cache needs one: its type and requested item decide
-/// whether best-friend level needs an item, and the id tool gives it its text-id prefix.
-struct DialogueConversation {
-    enum class ConvoType : int {
-        None = 0,
-        Casual = 1,
-        ActivityRequest = 2,
-        TradeRequest = 3,
-        ItemRequest = 4,
-        MoneyRequest = 5,
-        AdsRequest = 6,
-    };
-
-    static constexpr engine::RecordInfo kRecord{"Dialogue+Conversation"};
-
-    ConvoType convoType = ConvoType::None;
-    int itemNumber = 0; ///< the item requested; 0 = none
-    std::string idRef;  ///< run-time: the text-id prefix SetID gave; not stored
-
-    /// Gives the conversation's texts their ids under the prefix `ref`.
-    void SetID(std::string ref) { idRef = std::move(ref); }
-
-    template <class V> void Reflect(V& v) {
-        v.Field("convoType", convoType);
-        v.Field("itemNumber", itemNumber);
-    }
-};
-
-NIBU_REFLECT_ENUM(DialogueConversation::ConvoType, "Dialogue+Conversation+ConvoType",
-                  {"None", DialogueConversation::ConvoType::None}, {"Casual", DialogueConversation::ConvoType::Casual},
-                  {"ActivityRequest", DialogueConversation::ConvoType::ActivityRequest},
-                  {"TradeRequest", DialogueConversation::ConvoType::TradeRequest},
-                  {"ItemRequest", DialogueConversation::ConvoType::ItemRequest},
-                  {"MoneyRequest", DialogueConversation::ConvoType::MoneyRequest},
-                  {"AdsRequest", DialogueConversation::ConvoType::AdsRequest});
+using DialogueConversation = Dialogue::Conversation;
 
 class DialogueState {
   public:

@@ -14,6 +14,9 @@ class DiaryPage : public engine::Behaviour {
     /// The activities checked for a bound diary entry, in order.
     static std::vector<int> checkedActivities;
     static void CheckDiary(int activityNum) { checkedActivities.push_back(activityNum); }
+    /// Re-applies the localised fonts to the diary's labels; the page shows no labels, so it
+    /// changes nothing.
+    void RefreshText() {}
 
     /// One unlocked diary entry (element of Save.diarySaves).
     struct DiarySave {

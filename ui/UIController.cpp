@@ -21,6 +21,9 @@ void UIController::AddDebugText(const std::string& text) {
 
 bool UIController::UIActive() const {
     if (openPages > 0) return true;
+    if (const DialogueManager* talk = dialogueManager.Get()) {
+        if (talk->_dialoguePage && talk->_dialoguePage->activeInHierarchy()) return true;
+    }
     const SceneData* location = SceneData::currentScene.Get();
     return location && location->PagesActive();
 }
