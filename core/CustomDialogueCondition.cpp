@@ -10,7 +10,6 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "story/Dialogue.h"
-#include "story/DialogueState.h"
 #include "world/outings/DeepForestManager.h"
 
 #include <cstdint>
@@ -46,14 +45,14 @@ std::int64_t TravelMinutesPart() {
 // conversation's English character name, else the non-friendable record of its object's name.
 std::optional<engine::DateTime> LastTalk(const Dialogue& dialogue) {
     if (const GameManager* gm = GameManager::instance) {
-        const std::string name = DialogueState::CharNameEN(dialogue);
+        const std::string& name = dialogue.charName.EN;
         for (const GameManager::Characters& character : gm->_Characters) {
             if (character.name == name) return character.lastTalkDate;
         }
     }
     const auto& records = SaveManager::save.nonfriendableData;
     if (!records) return std::nullopt;
-    const std::string& objectName = DialogueState::ObjectName(dialogue);
+    const std::string& objectName = dialogue.gameObject().name();
     for (const GameManager::NonfriendableData& record : *records) {
         if (record.name == objectName) return engine::DateTime::TryFromOADateFloat(record.lastTalkOA);
     }
@@ -107,7 +106,7 @@ bool CustomDialogueCondition::Basic(const Dialogue* dialogue) const {
         return CashShopUIPage::IsClubMoonSubscribed();
     case ConditionType::PESTER: {
         if (!dialogue) return false;
-        const int counter = DialogueState::ChatCounter(*dialogue);
+        const int counter = dialogue->chatCounter;
         return exact ? counter == value : counter >= value;
     }
     case ConditionType::FOOD:

@@ -3,6 +3,7 @@
 #include "core/ActivityNumbers.h"
 #include "core/GameManagerCharacters.h"
 #include "core/GameManagerLive.h"
+#include "core/NetworkTime.h"
 #include "core/SaveManager.h"
 #include "core/TamrinTools.h"
 #include "economy/CarrotFarm.h"
@@ -24,9 +25,11 @@
 #include "services/publisher/NotificationManager.h"
 #include "story/Dialogue.h"
 #include "story/DialogueManager.h"
-#include "story/LocalisationHelperState.h"
+#include "story/LocalisationHelper.h"
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
+#include "ui/DailyIndicator.h"
+#include "ui/DailyPopUp.h"
 #include "ui/UIController.h"
 #include "ui/UIWorldItem.h"
 #include "world/AddItemTrigger.h"
@@ -87,17 +90,17 @@ void GameManager::Awake() {
 void GameManager::SetStartLanguage() {
     using Language = LocalisationHelper::Language;
     Save& save = Live();
-    if (LocalisationHelperState::startLanguageCheck) {
-        save.language = LocalisationHelperState::language;
-        LocalisationHelperState::startLanguageCheck = false;
+    if (LocalisationHelper::startLanguageCheck) {
+        save.language = LocalisationHelper::language;
+        LocalisationHelper::startLanguageCheck = false;
     } else {
         const auto stored = static_cast<Language>(engine::Prefs::GetInt("lang", 0));
         save.language = stored;
-        LocalisationHelperState::language = stored;
+        LocalisationHelper::language = stored;
     }
     // This edition always plays in Simplified Chinese, whatever was stored or picked.
     save.language = Language::CNSimplified;
-    LocalisationHelperState::language = Language::CNSimplified;
+    LocalisationHelper::language = Language::CNSimplified;
 }
 
 void GameManager::NewSave() {
@@ -167,7 +170,7 @@ void GameManager::Start() {
     if (UIController::instance) UIController::instance->coinsOpened = true;
     if (CarrotFarm* crop = farm.Get()) crop->UpdateCarrot();
     engine::Device::SetTargetFrameRate(60);
-    LocalisationHelperState::SetUIStrings();
+    if (LocalisationHelper* helper = LocalisationHelper::instance) helper->SetUIStrings();
     if (save.noAds) {
         if (engine::GameObject* offer = noAdsUi.Get()) offer->SetActive(false);
     }
@@ -298,6 +301,7 @@ void GameManager::OnApplicationPause(bool paused) {
     const engine::DateTime now = CurrentTime();
     Live().AwayTime = now;
     Live().awayTimeOA = now.ToOADateFloat();
+    PayCarrotsInFlight();
     SaveManager::SaveGame(false);
     // The record has just been written: a pending delayed save would only repeat it.
     delaySaveTimer = 0.f;
@@ -318,6 +322,7 @@ void GameManager::ReturnToGame() {
 }
 
 void GameManager::OnApplicationQuit() {
+    PayCarrotsInFlight();
     SaveManager::SaveGame(false);
 }
 

@@ -36,7 +36,12 @@ class AudioManager;
 class Blackout;
 class CameraManager;
 class CarrotFarm;
+class DailyIndicator;
+class DailyPopUp;
 class FertiliserSystem;
+class Item;
+class NetworkTime;
+class Toy;
 class SceneData;
 class SimpleAnim;
 class UIWorldItem;
@@ -331,7 +336,13 @@ class GameManager : public engine::Behaviour {
     engine::ResourcePath nightMat;                ///< the shared material the night tint goes on
     std::vector<LeaveParameter> leaveParameters;  ///< per location, how a stay ends
     std::vector<TravelParameters> travelParameters;
-    engine::Template _dust; ///< the dust puff a visitor leaves when it vanishes
+    engine::Template _carrot;                   ///< the flying carrot pickup (a CarrotBurst)
+    engine::Ref<DailyPopUp> _dailyPopUpAnim;    ///< the daily-prize popup
+    engine::Ref<DailyIndicator> dailyIndicator; ///< the seven-day prize track
+    engine::Ref<NetworkTime> networkTime;       ///< asked for the moon card's start date
+    engine::ResourcePath caveMat;               ///< the shared material the cave's darkness goes on
+    engine::Template toyTemplate;               ///< the flying item icon (a Toy); the capsule roll's template
+    engine::Template _dust;                     ///< the dust puff a visitor leaves when it vanishes
 
     // ---- run-time state ----
     int itemactivitynum = 0;                              ///< activity number of the use-item object last tapped
@@ -340,7 +351,6 @@ class GameManager : public engine::Behaviour {
     float frameTimer = 0.f;                               ///< the once-per-second tick of the crop countdown
     int daysPlayed = 0;                                   ///< whole days since the first diary entry
     Cycle _cycle = Cycle::Day;                            ///< set by the checks
-    int dailyPrizeChecks = 0;                             ///< DailyPrize calls; the rule counts its runs and grants nothing
     std::shared_ptr<engine::AsyncOperation> loadingScene; ///< the additive location load in progress
 
     /// The debug clock of NextHour: taken from the game clock at first use; the game clock never reads it.
@@ -370,10 +380,16 @@ class GameManager : public engine::Behaviour {
         v.Field("nightMat", nightMat);
         v.Field("leaveParameters", leaveParameters);
         v.Field("travelParameters", travelParameters);
-        v.Field("_dust", _dust);
         v.Field("frameTimer", frameTimer);
         v.Field("daysPlayed", daysPlayed);
         v.Field("_cycle", _cycle);
+        v.Field("_carrot", _carrot);
+        v.Field("_dailyPopUpAnim", _dailyPopUpAnim);
+        v.Field("dailyIndicator", dailyIndicator);
+        v.Field("networkTime", networkTime);
+        v.Field("caveMat", caveMat);
+        v.Field("toyTemplate", toyTemplate);
+        v.Field("_dust", _dust);
     }
     template <class M> static void ReflectMethods(M& m) {
         m.Method("DelaySave", &GameManager::DelaySave);
@@ -392,6 +408,51 @@ class GameManager : public engine::Behaviour {
         m.Method("RunChecks", &GameManager::RunChecks);
         m.Method("TravelOnBlimp", &GameManager::TravelOnBlimp);
         m.Method("SetLocation", &GameManager::SetLocation);
+        ReflectGrantMethods(m);
+    }
+    /// The carrot, grant and shortcut methods that scenes bind (core/GameManagerGrants.cpp).
+    template <class M> static void ReflectGrantMethods(M& m) {
+        m.Method("AddCarrots", &GameManager::AddCarrots);
+        m.Method("UseCarrots", &GameManager::UseCarrots);
+        m.Method("SpawnCarrots", static_cast<void (GameManager::*)(int)>(&GameManager::SpawnCarrots));
+        m.Method("DelaySpawnCarrots", &GameManager::DelaySpawnCarrots);
+        m.Method("AddItem", &GameManager::AddItem);
+        m.Method("AddItemSingleInstance", &GameManager::AddItemSingleInstance);
+        m.Method("RemoveItem", &GameManager::RemoveItem);
+        m.Method("AddGachaTicket", &GameManager::AddGachaTicket);
+        m.Method("AddSuperGachaTicket", &GameManager::AddSuperGachaTicket);
+        m.Method("AddGachaTix", &GameManager::AddGachaTix);
+        m.Method("AddGoldenTicket", &GameManager::AddGoldenTicket);
+        m.Method("AddYukiyamaTicket", &GameManager::AddYukiyamaTicket);
+        m.Method("AddShipTicket", &GameManager::AddShipTicket);
+        m.Method("AddGoldenTicketAndYukiyamaTicket", &GameManager::AddGoldenTicketAndYukiyamaTicket);
+        m.Method("AddSuperFertilzer", &GameManager::AddSuperFertilzer);
+        m.Method("UseNormalFertilizer", &GameManager::UseNormalFertilizer);
+        m.Method("UseSuperFertilizer", &GameManager::UseSuperFertilizer);
+        m.Method("AddMoonCard", &GameManager::AddMoonCard);
+        m.Method("RemoveMoonCard", &GameManager::RemoveMoonCard);
+        m.Method("AddMoonCardAndCarrot", &GameManager::AddMoonCardAndCarrot);
+        m.Method("BuyNewGamePackage", &GameManager::BuyNewGamePackage);
+        m.Method("AddNoAdsRight", &GameManager::AddNoAdsRight);
+        m.Method("EndDeepForest", &GameManager::EndDeepForest);
+        m.Method("SaveSleep", &GameManager::SaveSleep);
+        m.Method("RemoveSleep", &GameManager::RemoveSleep);
+        m.Method("CollectCarrot", &GameManager::CollectCarrot);
+        m.Method("DailyPrize", &GameManager::DailyPrize);
+        m.Method("DailyPrizePopUp", &GameManager::DailyPrizePopUp);
+        m.Method("StartUseItem", &GameManager::StartUseItem);
+        m.Method("SetCaveDark", &GameManager::SetCaveDark);
+        m.Method("SetCaveLight", &GameManager::SetCaveLight);
+        m.Method("ShowInter", &GameManager::ShowInter);
+        m.Method("CollectMail", &GameManager::CollectMail);
+        m.Method("ToHome", &GameManager::ToHome);
+        m.Method("ToTown", &GameManager::ToTown);
+        m.Method("ToCity", &GameManager::ToCity);
+        m.Method("ToMall", &GameManager::ToMall);
+        m.Method("ToHotel", &GameManager::ToHotel);
+        m.Method("ToTrain", &GameManager::ToTrain);
+        m.Method("SetWallpaper", &GameManager::SetWallpaper);
+        m.Method("RemoveWallpaper", &GameManager::RemoveWallpaper);
     }
 
     // ---- the activity table (core/GameManagerActivity.cpp) ----
@@ -518,14 +579,93 @@ class GameManager : public engine::Behaviour {
     engine::Routine StartTutorial3();
 
     // ---- carrots and grants (core/GameManagerGrants.cpp) ----
-    /// The daily prize rule, run when an activity is shown past the tutorial.
-    void DailyPrize();
-    /// Carrots += num, both HUD carrot labels refreshed, delayed save armed.
+    /// Most pickups one SpawnCarrots makes for the bulk of its count.
+    static constexpr int kCarrotPickups = 30;
+    /// The worths of the pickups SpawnCarrots makes for `count` carrots: at most kCarrotPickups
+    /// shares of count / 30, then count mod 30 of 1; they add up to `count`; none for 0 or less.
+    static std::vector<int> CarrotPickupWorths(int count);
+    /// Save.carrots += num, saturating at the int range instead of wrapping; both HUD labels; arms
+    /// the delayed save. AddCarrots(0) refreshes the labels.
     void AddCarrots(int num);
-    /// Carrots -= num (never below 0), labels, delayed save.
+    /// Save.carrots -= num, never below 0; labels; arms the delayed save.
     void UseCarrots(int num);
-    /// Carrot pickups worth `count` in total at `pos`; they pay on reaching the HUD.
+    /// Flying pickups worth `count` in total, each paying its worth once it reaches the carrot button.
     void SpawnCarrots(int count, engine::Vector3 pos, bool noForce);
+    /// The same from the main camera's position plus (0, 0, 1), with a burst.
+    void SpawnCarrots(int count);
+    /// SpawnCarrots(count) 0.5 s later.
+    void DelaySpawnCarrots(int count);
+    /// `count` pickups from the carrot button to `dest`, where they vanish without paying.
+    void SpawnRemoveCarrots(int count, engine::Vector3 dest);
+    /// Waits `seconds` (scaled time), then calls `callback`; started on the game manager.
+    engine::Routine delayDoWork(float seconds, std::function<void()> callback);
+    /// Pays at once every pickup still bound for the carrot button, so a pause or quit that saves
+    /// right after a harvest keeps its carrots; the pickups then land without paying again.
+    void PayCarrotsInFlight();
+
+    /// The catalogue entry of an item number; null (logged) outside the catalogue.
+    const Item* GetItem(int num) const;
+    void AddItem(int itemNum);
+    /// Adds one only when none is owned.
+    void AddItemSingleInstance(int itemNum);
+    /// Removes one when owned.
+    void RemoveItem(int itemNum);
+    /// Item 37 `n` times, then its icon flies to the items button.
+    void AddGachaTicket(int n);
+    /// Item 406 `n` times, then its icon flies.
+    void AddSuperGachaTicket(int n);
+    /// Item 37 `n` times, no icon.
+    void AddGachaTix(int n);
+    void AddGoldenTicket(int n);   ///< item 40 `n` times
+    void AddYukiyamaTicket(int n); ///< item 74 `n` times
+    void AddShipTicket(int n);     ///< item 405 `n` times
+    void AddGoldenTicketAndYukiyamaTicket();
+    /// Item 393 `n` times and Save.superFertiliser += n; arms the delayed save.
+    void AddSuperFertilzer(int n);
+    void UseNormalFertilizer();
+    void UseSuperFertilizer();
+    /// A month of the moon card: starts it, or extends it, confirming its start by the network date.
+    void AddMoonCard();
+    void RemoveMoonCard();
+    void AddMoonCardAndCarrot(int carrotCount);
+    void BuyNewGamePackage();
+    void AddNoAdsRight();
+    /// Ends the deep-forest walk and empties the stacks of its finds (items 178 to 182).
+    void EndDeepForest();
+    void SaveSleep(std::string name);
+    void RemoveSleep(std::string name);
+    /// Flies the item's icon from the game manager to the items button; returns the icon (valid
+    /// for this call), null when there is no icon template.
+    Toy* SpawnItem(const Item& item);
+    Toy* SpawnItem(engine::ResourcePath sprite, engine::Vector3 origin);
+    /// From the game manager's position moved by a random x in [-1, 1] and y in [-0.45, 0.45].
+    Toy* SpawnItem(engine::ResourcePath sprite);
+
+    /// The harvest of the home crop: pays it as pickups, restarts the crop and saves.
+    void CollectCarrot();
+    /// The daily prize rule, run when an activity is shown past the tutorial and when help closes.
+    void DailyPrize();
+    /// Shows the daily-prize popup on the track's day.
+    void DailyPrizePopUp();
+
+    // Scene-bound shortcuts (no code callers).
+    /// Starts the activity of the use-item object last tapped.
+    void StartUseItem();
+    void SetCaveDark();
+    void SetCaveLight();
+    void ShowInter() {}
+    /// 50 carrots from the mail button; restarts the crop.
+    void CollectMail();
+    void ToHome();
+    void ToTown();
+    void ToCity();
+    void ToMall();
+    void ToHotel();
+    void ToTrain();
+    /// Only one wallpaper flag at a time: the others go, then `name` is set.
+    void SetWallpaper(std::string name);
+    /// Removes every wallpaper flag; with `rollSleep` the world re-rolls and the save is armed.
+    void RemoveWallpaper(bool rollSleep);
 
     // ---- lifecycle ----
     // Out of line: the friendship cache's record is complete only in the game manager's sources.

@@ -8,7 +8,7 @@
 #include "core/GameManager.h"
 #include "platform/DateTime.h"
 #include "platform/Reflect.h"
-#include "story/DialogueState.h"
+#include "story/Dialogue.h"
 
 #include <optional>
 #include <string>
@@ -75,7 +75,7 @@ class GameManager::Characters {
     bool virginBroke = false;                      ///< carried to and from the save copy; no rule reads it
     engine::List<std::string> conditionsFulfilled; ///< run-time only; the save copy does not carry it
     engine::List<Condition> conditions;            ///< made and tested by the dialogue
-    DialogueConversation bffLine;                  ///< the best-friend conversation (scene data)
+    Dialogue::Conversation bffLine;                ///< the best-friend conversation (scene data)
     engine::DateTime lastTalkDate;                 ///< when the character was last talked to
 
     template <class V> void Reflect(V& v) {

@@ -96,8 +96,8 @@ void GameManager::LoadCharToCache(bool savePopup) {
             }
         }
         // Best-friend level needs the item the best-friend conversation asks for.
-        const DialogueConversation& bff = character.bffLine;
-        if (bff.convoType == DialogueConversation::ConvoType::ItemRequest && !SaveManager::HasInventoryItem(bff.itemNumber) &&
+        const Dialogue::Conversation& bff = character.bffLine;
+        if (bff.convoType == Dialogue::Conversation::ConvoType::ItemRequest && !SaveManager::HasInventoryItem(bff.itemNumber) &&
             character.friendShiplevel == Characters::kBestFriendLevel)
             character.friendShiplevel = Characters::kBestFriendLevel - 1;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The fertiliser and advert-boost display of the main scene; the checks and the scene events that
 // hand out fertiliser ask it to refresh.
-// Stand-in: the refresh does nothing (no counts shown, no boost timer).
+// Stand-in: the refresh does nothing (no counts shown, no boost timer); using a fertiliser only logs
+// the call (no bag is spent, the crop is not fertilised).
 
 #include "platform/Component.h"
 #include "platform/Reflect.h"
@@ -11,4 +12,6 @@ class FertiliserSystem : public engine::Behaviour {
     template <class V> void Reflect(V& v) { (void)v; }
 
     virtual void UpdateFertiliser() {}
+    virtual void UseFertiliser();
+    virtual void UseSuperFertiliser();
 };

@@ -4,44 +4,101 @@
 #include "platform/GameObject.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
-#include "platform/UI.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 NIBU_COMPONENT(TextReveal);
 
-float TextReveal::Total() const {
-    return duration_ + delay_ * static_cast<float>(text::Utf16Length(text_));
+Text* TextReveal::Label() const {
+    if (Text* own = label.Get()) return own;
+    return GetComponent<Text>();
+}
+
+std::string TextReveal::FullText() const {
+    const Text* text = Label();
+    return text ? text->text : std::string();
+}
+
+std::size_t TextReveal::Units() const {
+    return text::Utf16Length(FullText());
+}
+
+float TextReveal::TotalTime() const {
+    return std::max(0.f, duration) + std::max(0.f, delay) * static_cast<float>(Units());
+}
+
+float TextReveal::Progress() const {
+    const float total = TotalTime();
+    return total <= 0.f ? 1.f : std::clamp(elapsed_ / total, 0.f, 1.f);
+}
+
+std::size_t TextReveal::RevealedUnits() const {
+    const std::size_t units = Units();
+    if (elapsed_ >= TotalTime()) return units;
+    if (elapsed_ <= 0.f) return 0;
+    if (delay <= 0.f) return units;
+    // Character k starts at k * delay: the count started by now is floor(t / delay) + 1.
+    const auto started = static_cast<std::size_t>(std::floor(elapsed_ / delay)) + 1;
+    return std::min(started, units);
+}
+
+std::string TextReveal::RevealedText() const {
+    return text::Utf16Substring(FullText(), 0, RevealedUnits());
+}
+
+void TextReveal::SetTiming(float characterDuration, float characterDelay) {
+    duration = characterDuration;
+    delay = characterDelay;
+    elapsed_ = std::min(elapsed_, TotalTime());
 }
 
 void TextReveal::SetText(std::string text) {
-    text_ = std::move(text);
-    if (Text* label = GetComponent<Text>()) label->text = text_;
+    if (Text* shown = Label()) shown->text = std::move(text);
+    elapsed_ = 0.f;
+    direction_ = 0;
 }
 
 void TextReveal::Play() {
-    time_ = 0.f;
-    playing_ = true;
+    elapsed_ = 0.f;
+    direction_ = TotalTime() > 0.f ? 1 : 0;
 }
 
-void TextReveal::SpeedUp(float duration, float delay) {
-    const float fraction = Total() > 0.f ? time_ / Total() : 1.f;
-    duration_ = duration;
-    delay_ = delay;
-    time_ = fraction * Total();
+void TextReveal::Reverse() {
+    direction_ = elapsed_ > 0.f ? -1 : 0;
 }
 
-std::string TextReveal::VisibleText() const {
-    if (!playing_) return text_;
-    const float shown = (time_ - duration_) / (delay_ > 0.f ? delay_ : 1.f);
-    const int n = shown < 0.f ? 0 : static_cast<int>(shown);
-    return text::Utf16Substring(text_, 0, static_cast<std::size_t>(n));
+void TextReveal::Stop() {
+    direction_ = 0;
+}
+
+void TextReveal::SpeedUp(float characterDuration, float characterDelay) {
+    const float fraction = Progress();
+    duration = characterDuration;
+    delay = characterDelay;
+    elapsed_ = fraction * TotalTime();
+}
+
+void TextReveal::SetProgress(float fraction) {
+    elapsed_ = std::clamp(fraction, 0.f, 1.f) * TotalTime();
+    if (direction_ > 0 && elapsed_ >= TotalTime()) direction_ = 0;
+    if (direction_ < 0 && elapsed_ <= 0.f) direction_ = 0;
 }
 
 void TextReveal::Update() {
-    if (!playing_) return;
-    time_ += Time::deltaTime();
-    if (time_ >= Total()) playing_ = false;
+    if (direction_ == 0) return;
+    const float dt = ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
+    const float total = TotalTime();
+    elapsed_ += static_cast<float>(direction_) * dt;
+    if (direction_ > 0 && elapsed_ >= total) {
+        elapsed_ = total;
+        direction_ = 0;
+    } else if (direction_ < 0 && elapsed_ <= 0.f) {
+        elapsed_ = 0.f;
+        direction_ = 0;
+    }
 }
 
 } // namespace engine

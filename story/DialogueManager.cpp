@@ -445,21 +445,25 @@ std::string DialogueManager::ConvoName() const {
 }
 
 std::string DialogueManager::LineString(const Line& line) {
-    try {
-        return line.Get();
-    } catch (const std::exception& e) {
+    std::string text;
+    std::string error;
+    if (!line.TryGet(text, error)) {
         // A text whose placeholders outrun its values: shown as written, so the conversation
         // goes on and the page can close.
-        engine::Log::Error("Dialogue '" + ObjectPath(currentDialogue.Get()) + "' " + ConvoName() + ": line '" + line.text.Get() +
-                           "' does not fit its " + std::to_string(line.values.size()) + " values (" + e.what() +
+        engine::Log::Error("Dialogue '" + ObjectPath(currentDialogue.Get()) + "' " + ConvoName() + ": line '" + text +
+                           "' does not fit its " + std::to_string(line.values.size()) + " values (" + error +
                            "); shown unformatted");
-        return line.text.Get();
     }
+    return text;
 }
 
 engine::Routine DialogueManager::RunLine(Line line) {
     nextLine = false;
     engine::TextReveal* reveal = _dialogueText.Get();
+    if (reveal && reveal->Label()) {
+        if (const LocalisationHelper::FontSwitch* fonts = LocalisationHelper::CurrentFontSwitch())
+            reveal->Label()->font = fonts->defaultFont;
+    }
     line.dialogueEvent.Invoke();
     lineText_ = LineString(line);
     engine::Log::Info(lineText_);
@@ -470,7 +474,7 @@ engine::Routine DialogueManager::RunLine(Line line) {
     reveal->Play();
     while (reveal->IsPlaying()) {
         // A tap during the reveal hurries it and does not count as the tap for the next line.
-        if (nextLine && reveal->delay() > 0.01f) reveal->SpeedUp(kHurriedDuration, kHurriedDelay);
+        if (nextLine && reveal->delay > 0.01f) reveal->SpeedUp(kHurriedDuration, kHurriedDelay);
         co_await engine::NextFrame();
         reveal = _dialogueText.Get();
         if (!reveal) break;

@@ -14,9 +14,10 @@ class DiaryPage : public engine::Behaviour {
     /// The activities checked for a bound diary entry, in order.
     static std::vector<int> checkedActivities;
     static void CheckDiary(int activityNum) { checkedActivities.push_back(activityNum); }
-    /// Re-applies the localised fonts to the diary's labels; the page shows no labels, so it
-    /// changes nothing.
-    void RefreshText() {}
+    /// Unlocks a diary entry by number; logged only (no entry is stored).
+    static void SaveDiary(int diaryNumber);
+    /// Pops up the first pending diary entry; logged only (no pop-up).
+    static void ShowNewDiaryEntry();
 
     /// One unlocked diary entry (element of Save.diarySaves).
     struct DiarySave {

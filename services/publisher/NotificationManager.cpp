@@ -1,6 +1,7 @@
 #include "services/publisher/NotificationManager.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
 
 engine::InstanceSlot<NotificationManager> NotificationManager::instance{"NotificationManager"};
 
@@ -12,4 +13,8 @@ void NotificationManager::Awake() {
 
 void NotificationManager::OnDestroy() {
     instance.Release(this);
+}
+
+void NotificationManager::FarmCountdown() {
+    engine::Log::Info("NotificationManager: FarmCountdown");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The local-notification scheduler of the main scene.
-// Stand-in: the calls the game manager makes do nothing; no local notification is scheduled,
-// cancelled or cleared.
+// Stand-in: the calls the game manager makes do nothing (the crop countdown only logs); no local
+// notification is scheduled, cancelled or cleared.
 
 #include "platform/Component.h"
 #include "platform/InstanceSlot.h"
@@ -18,6 +18,8 @@ class NotificationManager : public engine::Behaviour {
     virtual void Cancel(int id) { (void)id; }
     /// Clears the notifications the system shows.
     virtual void ClearShown() {}
+    /// Reschedules the crop's notifications from its start time.
+    virtual void FarmCountdown();
 
     void Awake() override;
     void OnDestroy() override;

@@ -12,7 +12,6 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "story/Dialogue.h"
-#include "story/DialogueState.h"
 #include "world/outings/DeepForestManager.h"
 
 #include <array>
@@ -36,7 +35,7 @@ struct World {
 Dialogue* MakeDialogue(const std::string& objectName, const std::string& characterName) {
     engine::GameObject& go = engine::GameObject::Create(objectName);
     Dialogue* d = go.AddComponent<Dialogue>();
-    d->characterName = characterName;
+    d->charName.EN = characterName;
     return d;
 }
 
@@ -87,12 +86,12 @@ TEST_F(CustomConditionTest, EveryKindAtItsThresholdPlainAndReversed) {
         {"PESTER", Kind::PESTER, 3, kAtLeast,
          [](World& w) {
              w.dialogue = MakeDialogue("PomaObject", "Poma");
-             DialogueState::SetChatCounter(*w.dialogue, 3);
+             w.dialogue->chatCounter = 3;
          }},
         {"PESTER exact", Kind::PESTER, 3, kEquals,
          [](World& w) {
              w.dialogue = MakeDialogue("PomaObject", "Poma");
-             DialogueState::SetChatCounter(*w.dialogue, 3);
+             w.dialogue->chatCounter = 3;
          },
          true},
         {"PESTER without a conversation", Kind::PESTER, 1, kNever, [](World&) {}},

@@ -79,7 +79,7 @@ TEST_F(FriendshipTest, LookupsBySlugKeyAndByExactName) {
 TEST_F(FriendshipTest, LoadsTheSaveCopyCapsBestFriendsAndCopiesBack) {
     constexpr int kGift = 42;
     auto askingForGift = [](Characters c) {
-        c.bffLine.convoType = DialogueConversation::ConvoType::ItemRequest;
+        c.bffLine.convoType = Dialogue::Conversation::ConvoType::ItemRequest;
         c.bffLine.itemNumber = kGift;
         return c;
     };
@@ -207,11 +207,17 @@ TEST_F(FriendshipTest, MigratesLegacyArraysUpToTheShortestLength) {
 
 TEST_F(FriendshipTest, TalkedWithAndBestFriendIds) {
     GameManager& gm = MakeGameManager({Character("Poma", 0), Character("Ziro", 0)});
+    for (Characters& c : gm._Characters) {
+        c.bffLine.introText.resize(1);
+        c.bffLine.introText[0].text.EN = "You came back!";
+        c.bffLine.yes.text.EN = "Always";
+    }
     gm.TalkedWith();
     gm.SetBFFIDs();
     for (const Characters& c : gm._Characters) {
         EXPECT_TRUE(c._lastTalk) << c.name;
-        EXPECT_EQ(c.bffLine.idRef, c.name + "_BFF_");
+        EXPECT_EQ(c.bffLine.introText[0].text.ID, c.name + "_BFF_INTRO_0");
+        EXPECT_EQ(c.bffLine.yes.text.ID, c.name + "_BFF_YES");
     }
 }
 

@@ -27,7 +27,7 @@
 #include "services/publisher/NotificationManager.h"
 #include "story/Dialogue.h"
 #include "story/DialogueManager.h"
-#include "story/LocalisationHelperState.h"
+#include "story/LocalisationHelper.h"
 #include "support/GameFixture.h"
 #include "support/RecordingDoubles.h"
 #include "ui/Blackout.h"
@@ -523,7 +523,6 @@ TEST_F(GameManagerTest, NewGameValuesReachTheRecord) {
     EXPECT_EQ(engine::Device::TargetFrameRate(), 60);
     EXPECT_GE(s.farm->carrotUpdates, 1);
     EXPECT_EQ(s.notifications->clearedShown, 1);
-    EXPECT_EQ(LocalisationHelperState::uiStringRefreshes, 1);
     EXPECT_TRUE(s.noAdsOffer->activeSelf());
 }
 
@@ -544,12 +543,12 @@ TEST_F(GameManagerTest, LanguageIsForcedToSimplifiedChinese) {
         Restart();
         engine::Prefs::DeleteKey("lang");
         if (c.storedPref >= 0) engine::Prefs::SetInt("lang", c.storedPref);
-        LocalisationHelperState::startLanguageCheck = c.picked;
-        LocalisationHelperState::language = Language::JPN;
+        LocalisationHelper::startLanguageCheck = c.picked;
+        LocalisationHelper::language = Language::JPN;
         Build();
         EXPECT_EQ(SaveManager::save.language, Language::CNSimplified);
-        EXPECT_EQ(LocalisationHelperState::language, Language::CNSimplified);
-        EXPECT_FALSE(LocalisationHelperState::startLanguageCheck);
+        EXPECT_EQ(LocalisationHelper::language, Language::CNSimplified);
+        EXPECT_FALSE(LocalisationHelper::startLanguageCheck);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Sprite.h"
 #include "platform/UI.h"
 #include "services/publisher/AdManagerChinese.h"
+#include "ui/DailyIndicator.h"
 #include "ui/UIWorldItem.h"
 #include "world/CubicleSleepTime.h"
 #include "world/SceneData.h"
@@ -18,6 +19,20 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace {
+
+/// A daily prize that is due: help seen, the last claim three days back; the offer presets the
+/// track, which starts unset.
+DailyIndicator& DuePrize(GameManager& g) {
+    DailyIndicator* track = g.gameObject().AddComponent<DailyIndicator>();
+    g.dailyIndicator = track;
+    SaveManager::save.helpViewed = true;
+    SaveManager::save.GameStartTime = GameManager::CurrentTime() - engine::TimeSpan::FromDays(3);
+    return *track;
+}
+
+} // namespace
 
 namespace schedtest {
 namespace {
@@ -691,14 +706,14 @@ TEST_F(SchedulerTest, ShowingWritesTheQueueChecksTheDiaryAndStartsLast) {
     });
     Watch(12);
     Watch(14);
-    g.activities[12].onStartEvent.AddListener([&g] {
+    DailyIndicator& track = DuePrize(g);
+    g.activities[12].onStartEvent.AddListener([&track] {
         EXPECT_EQ(SaveManager::save.NextActivity, 13);
         EXPECT_EQ(CameraManager::instance->cameraLocation, SubLocation::MushroomVillage_Home);
-        EXPECT_EQ(g.dailyPrizeChecks, 1) << "the daily prize comes before the start event";
+        EXPECT_EQ(track.presetDay, 0) << "the daily prize comes before the start event";
     });
     camera().cameraLocation = SubLocation::None;
     SaveManager::save.tutorialProgress = 5;
-    g.dailyPrizeChecks = 0;
     g.SetActivity(12, true, false);
     EXPECT_EQ(DiaryPage::checkedActivities, std::vector<int>{12});
     EXPECT_EQ(events_, std::vector<std::string>{"start 12"});
@@ -731,16 +746,17 @@ TEST_F(SchedulerTest, ShowingRunsTheTutorialHooksAndTheDailyPrizeOnlyPastTheTuto
         {21, 1, false, false, 0}, {21, 5, false, false, 1}, {12, 4, false, false, 0},
     };
     GameManager& g = Build();
+    DailyIndicator& track = DuePrize(g);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.number) + " at tutorial step " + std::to_string(c.tutorialProgress));
         SaveManager::save.tutorialProgress = c.tutorialProgress;
-        g.dailyPrizeChecks = 0;
+        track.presetDay = -1;
         engine::LogCapture log;
         g.SetActivity(c.number, true, false);
         Frames(1);
         EXPECT_EQ(log.Contains("tutorial 2"), c.second);
         EXPECT_EQ(log.Contains("tutorial 3"), c.third);
-        EXPECT_EQ(g.dailyPrizeChecks, c.prizes);
+        EXPECT_EQ(track.presetDay == 0 ? 1 : 0, c.prizes);
     }
 }
 

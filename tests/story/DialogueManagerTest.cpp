@@ -308,7 +308,7 @@ TEST_F(TalkTest, HurryTapSpeedsTheRevealAndIsNotTheNextTap) {
     ASSERT_TRUE(dm->_dialogueText->IsPlaying());
     dm->DisplayNextSentence();
     Frames(1);
-    EXPECT_LE(dm->_dialogueText->delay(), 0.01f + 1e-6f);
+    EXPECT_LE(dm->_dialogueText->delay, 0.01f + 1e-6f);
     FinishReveal();
     // The hurried line is still shown: the tap was not taken as the next-line tap.
     EXPECT_EQ(dm->LineText(), "a rather long line to reveal");
