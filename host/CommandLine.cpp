@@ -1,10 +1,47 @@
 #include "host/CommandLine.h"
 
 #include "host/Script.h"
+#include "platform/Text.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace host {
+
+namespace {
+
+/// The system-language names the first-run language pick maps, and English.
+constexpr std::string_view kMappedLanguages[] = {"English",  "Chinese", "ChineseSimplified", "ChineseTraditional",
+                                                 "Spanish",  "French",  "Portuguese",        "Russian",
+                                                 "Japanese", "German",  "Italian",           "Korean",
+                                                 "Thai"};
+
+std::string MappedLanguageList() {
+    std::string list;
+    for (std::string_view name : kMappedLanguages)
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+} // namespace
+
+bool CheckSystemLanguage(const std::string& name, std::string& error) {
+    for (char c : name) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
+            error = "--lang: expected a language name of letters, as the platform reports it (" + MappedLanguageList() +
+                    ", or any other), got '" + name + "'";
+            return false;
+        }
+    }
+    const std::string lower = engine::text::ToLowerAscii(name);
+    for (std::string_view known : kMappedLanguages) {
+        if (known != name && engine::text::ToLowerAscii(known) == lower) {
+            error = "--lang: '" + name + "' is spelt '" + std::string(known) + "'";
+            return false;
+        }
+    }
+    return true;
+}
 
 bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error) {
     Options o;
@@ -43,6 +80,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
                 o.clock = value;
             } else if (name == "--tz") {
                 o.timeZone = value;
+            } else if (name == "--lang") {
+                if (!CheckSystemLanguage(value, error)) return false;
+                o.systemLanguage = value;
             } else if (name == "--seed") {
                 int seed = 0;
                 const char* end = value.data() + value.size();
@@ -125,6 +165,9 @@ Options:
   --scene NAME          start scene (default: the first of the build list)
   --clock DATETIME      device clock start, local time, e.g. 2026-12-27T08:30:00 (default: now)
   --tz ZONE             time zone, as TZ (default: the system's)
+  --lang NAME           the device's system language as the platform names it (English,
+                        ChineseSimplified, ChineseTraditional, Korean, Japanese...), which picks the
+                        display language on a first run (default: English)
   --seed N              seed of the engine's random generator, of the shuffle generator and of
                         fresh GUIDs (which re-seed the generator after every sleep-time pass), so
                         a script run with --clock too repeats exactly

@@ -26,7 +26,12 @@ struct Options {
     std::string clock;      ///< device clock start, local ISO date-time; empty = the real local time
     std::string timeZone;   ///< as TZ; empty = the system's
     std::optional<int> seed;
+    std::string systemLanguage; ///< the device's system language ("Korean"); empty = the device's default
 };
+
+/// Checks a --lang value: letters only, and a name the game maps must be spelt as the game spells
+/// it ("ChineseSimplified", not "chinesesimplified"). False with `error` set otherwise.
+bool CheckSystemLanguage(const std::string& name, std::string& error);
 
 /// Parses the arguments after the program name. False with `error` set on a bad command line.
 bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);

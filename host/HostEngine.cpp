@@ -73,6 +73,7 @@ bool SetUpDevice(const Options& options, bool interactive, std::string& error) {
     engine::Device::ResetAll();
     engine::Device::SetPersistentDataPath(options.dataDir); // empty: the default folder
     engine::Device::SetScreenSize(kScreenWidth, kScreenHeight);
+    if (!options.systemLanguage.empty()) engine::Device::SetSystemLanguage(options.systemLanguage);
     std::error_code ec;
     fs::create_directories(engine::Device::PersistentDataPath(), ec);
     if (ec) {

@@ -39,4 +39,54 @@ TEST(StringT, ReadsTheChosenLanguageElseSimplifiedChinese) {
     EXPECT_EQ(StringT::language, StringT::Language::EN);
 }
 
+// Every language number against a record whose 13 texts all differ, then the edge cases of the
+// reading rule on records that hold only some texts.
+TEST(StringT, GetTable) {
+    engine::Engine::Reset();
+    const StringT all("ID", "en", "sp", "fr", "ptbr", "ru", "cn", "tw", "jpn", "ger", "ita", "kor", "thai", "my");
+    StringT onlyEnglishAndChinese;
+    onlyEnglishAndChinese.EN = "Carrot";
+    onlyEnglishAndChinese.CNSimplified = "胡萝卜";
+    StringT noChinese;
+    noChinese.EN = "Carrot";
+    noChinese.FR = "Carotte";
+    struct Case {
+        int language;
+        const StringT* record;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, &all, "cn"}, // EN reads the Simplified Chinese text
+        {1, &all, "sp"},
+        {2, &all, "fr"},
+        {3, &all, "ptbr"},
+        {4, &all, "ru"},
+        {5, &all, "cn"},
+        {6, &all, "tw"},
+        {7, &all, "jpn"},
+        {8, &all, "ger"},
+        {9, &all, "ita"},
+        {10, &all, "kor"},
+        {11, &all, "thai"},
+        {12, &all, "my"},
+        {13, &all, "cn"}, // CUSTOM with nothing loaded
+        {14, &all, "cn"},
+        {-1, &all, "cn"},
+        {0, &onlyEnglishAndChinese, "胡萝卜"},
+        {2, &onlyEnglishAndChinese, "胡萝卜"}, // empty French: Chinese, not English
+        {0, &noChinese, ""},
+        {2, &noChinese, "Carotte"},
+        {4, &noChinese, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        SCOPED_TRACE(c.record->EN);
+        StringT::language = static_cast<StringT::Language>(c.language);
+        EXPECT_EQ(c.record->Get(), c.expected);
+        const std::string converted = *c.record;
+        EXPECT_EQ(converted, c.expected);
+    }
+    engine::Engine::Reset();
+}
+
 } // namespace
