@@ -111,7 +111,10 @@ std::string TalkSection() {
     const engine::Image* item = manager->_itemIcon.Get();
     s << "  item: " << (item && item->gameObject().activeInHierarchy() ? item->sprite : std::string("none")) << "\n";
     if (const engine::TextReveal* reveal = manager->_dialogueText.Get()) {
-        s << "  text: " << reveal->RevealedText() << (reveal->IsPlaying() ? " ..." : "") << "\n";
+        s << "  text: " << reveal->RevealedText() << "\n";
+        s << "  reveal: "
+          << (reveal->IsPlaying() ? std::to_string(static_cast<int>(reveal->Progress() * 100.f)) + "%" : std::string("done"))
+          << "\n";
     }
     s << "  full: " << manager->LineText() << "\n";
     s << "  buttons:";

@@ -11,7 +11,8 @@
 namespace host {
 
 /// "talk": the conversation page when it is open: the speaker, the heart band, the item icon,
-/// the line as revealed so far and in full, and the buttons shown.
+/// the line as revealed so far, how far the reveal is ("done" once it has finished), the line in
+/// full, and the buttons shown.
 std::string TalkSection();
 
 /// "talk": the event lines of conversations, each a change since the last look:
