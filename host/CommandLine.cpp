@@ -7,6 +7,22 @@
 #include <string_view>
 
 namespace host {
+namespace {
+
+// "1920x1080": two whole numbers of pixels, each from 1 to 16384.
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const auto whole = [](std::string_view part, int& out) {
+        const char* end = part.data() + part.size();
+        auto [p, ec] = std::from_chars(part.data(), end, out);
+        return !part.empty() && ec == std::errc() && p == end && out >= 1 && out <= 16384;
+    };
+    const std::string_view view = text;
+    return whole(view.substr(0, x), width) && whole(view.substr(x + 1), height);
+}
+
+} // namespace
 
 namespace {
 
@@ -92,6 +108,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
                     return false;
                 }
                 o.seed = seed;
+            } else if (name == "--screen") {
+                if (!ParseScreenSize(value, o.screenWidth, o.screenHeight)) {
+                    error = "--screen: expected a size in pixels like 1920x1080 (each 1 to 16384), got '" + value + "'";
+                    return false;
+                }
             } else {
                 error = "unknown option " + name + " (see nibu --help)";
                 return false;
@@ -168,6 +189,7 @@ Options:
   --lang NAME           the device's system language as the platform names it (English,
                         ChineseSimplified, ChineseTraditional, Korean, Japanese...), which picks the
                         display language on a first run (default: English)
+  --screen WxH          screen size in pixels, e.g. 1920x1080 for a wide screen (default: 1080x1920)
   --seed N              seed of the engine's random generator, of the shuffle generator and of
                         fresh GUIDs (which re-seed the generator after every sleep-time pass), so
                         a script run with --clock too repeats exactly
@@ -183,6 +205,7 @@ for each change since it last looked (the first look, at the start, prints the s
   [event] cycle Day -> Night            day or night changed
   [event] roll PATH: shown | away       a sleep-time object (CubicleSleepTime) was shown or sent
                                         away (as `screen` tells them), or it appeared
+  [event] fade White -> FadeToBlack     the fade overlay's status changed
 A script starts after the start scene's loading frame (frame 1, of no length). A tap takes effect
 over the next two frames: run frames after it.
 

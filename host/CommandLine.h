@@ -27,6 +27,8 @@ struct Options {
     std::string timeZone;   ///< as TZ; empty = the system's
     std::optional<int> seed;
     std::string systemLanguage; ///< the device's system language ("Korean"); empty = the device's default
+    int screenWidth = 0; ///< --screen WxH in pixels; 0 = the host's default portrait screen
+    int screenHeight = 0;
 };
 
 /// Checks a --lang value: letters only, and a name the game maps must be spelt as the game spells

@@ -1,9 +1,10 @@
 #include "host/GameRoots.h"
 
-#include "host/ScreenTalk.h"
 #include "core/GameManager.h"
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
+#include "host/ScreenCamera.h"
+#include "host/ScreenTalk.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/SceneManager.h"
@@ -124,11 +125,11 @@ class GameWatch {
 } // namespace
 
 std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
-    return {{"game", GameSection}, {"sleep times", SleepTimesSection}, {"talk", TalkSection}};
+    return {{"game", GameSection}, {"sleep times", SleepTimesSection}, {"camera", CameraScreenSection}, {"talk", TalkSection}};
 }
 
 std::vector<std::pair<std::string, EventSource>> GameEventSources() {
-    return {{"game", [] { return EventWatch(GameWatch()); }}, TalkEventSource()};
+    return {{"game", [] { return EventWatch(GameWatch()); }}, {"camera", CameraEventSource()}, TalkEventSource()};
 }
 
 namespace {

@@ -297,6 +297,9 @@ Outcome Host::RunCommand(const Command& c) {
     case Verb::TapPoint:
         if (!TapPoint(c.x, c.y, error)) return fail("tap: " + error);
         return Outcome::Continue;
+    case Verb::Drag:
+        if (!DragPoints(c.x, c.y, c.x2, c.y2, static_cast<int>(c.frames), error)) return fail("drag: " + error);
+        return Outcome::Continue;
     case Verb::Click:
         if (!ClickWidget(c.target, error)) return fail("click " + c.target + ": " + error);
         return Outcome::Continue;

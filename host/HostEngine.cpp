@@ -72,7 +72,8 @@ bool SetUpDevice(const Options& options, bool interactive, std::string& error) {
 
     engine::Device::ResetAll();
     engine::Device::SetPersistentDataPath(options.dataDir); // empty: the default folder
-    engine::Device::SetScreenSize(kScreenWidth, kScreenHeight);
+    engine::Device::SetScreenSize(options.screenWidth > 0 ? options.screenWidth : kScreenWidth,
+                                  options.screenHeight > 0 ? options.screenHeight : kScreenHeight);
     if (!options.systemLanguage.empty()) engine::Device::SetSystemLanguage(options.systemLanguage);
     std::error_code ec;
     fs::create_directories(engine::Device::PersistentDataPath(), ec);
@@ -200,6 +201,11 @@ bool SendPause(bool paused, std::string&) {
 
 bool TapPoint(float x, float y, std::string&) {
     engine::Input::QueueTap({x, y});
+    return true;
+}
+
+bool DragPoints(float x1, float y1, float x2, float y2, int frames, std::string&) {
+    engine::Input::QueueDrag({x1, y1}, {x2, y2}, frames);
     return true;
 }
 

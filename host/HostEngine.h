@@ -40,6 +40,8 @@ bool SendPause(bool paused, std::string& error);
 
 bool TapObject(const std::string& name, std::string& error);
 bool TapPoint(float x, float y, std::string& error);
+/// Queues one finger from (x1, y1) to (x2, y2) over `frames` frames.
+bool DragPoints(float x1, float y1, float x2, float y2, int frames, std::string& error);
 bool ClickWidget(const std::string& path, std::string& error);
 bool PressKey(KeyName key, std::string& error);
 bool CallMethod(const std::string& object, const std::string& component, const std::string& method,

@@ -227,6 +227,24 @@ bool ParseTap(const Line& l, Command& c, std::string& error) {
     return Fail(error, l, "expected an object name or a screen point");
 }
 
+bool ParseDrag(const Line& l, Command& c, std::string& error) {
+    c.verb = Verb::Drag;
+    if (l.n != 4 && l.n != 5) return Fail(error, l, "expected two screen points and optionally a frame count");
+    double v[4] = {};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!ParseFloat(l.arg(i + 1), v[i])) return Fail(error, l, "expected a number, got '" + l.arg(i + 1) + "'");
+    }
+    c.x = static_cast<float>(v[0]);
+    c.y = static_cast<float>(v[1]);
+    c.x2 = static_cast<float>(v[2]);
+    c.y2 = static_cast<float>(v[3]);
+    c.frames = kDragFrames;
+    if (l.n == 5 && (!ParseWhole(l.arg(5), c.frames) || c.frames < 1 || c.frames > 100000)) {
+        return Fail(error, l, "expected a frame count from 1 to 100000, got '" + l.arg(5) + "'");
+    }
+    return true;
+}
+
 bool ParseClick(const Line& l, Command& c, std::string& error) {
     c.verb = Verb::Click;
     if (l.n != 1 || l.arg(1).empty()) return Fail(error, l, "expected one widget path (quote a path that has blanks)");
@@ -317,6 +335,12 @@ const std::vector<VerbSpec>& Verbs() {
          "tap NAME | tap X Y",
          {{"tap NAME", "tap the centre of a world object's collider"}, {"tap X Y", "tap a screen point"}},
          ParseTap},
+        {"drag",
+         "drag X1 Y1 X2 Y2 [FRAMES]",
+         {{"drag X1 Y1 X2 Y2 [FRAMES]", "one finger from the first screen point to the second: down, FRAMES-1\n"
+                                        "moves and a release that makes the last step (10 frames when not\n"
+                                        "given); like a tap it is queued: run frames after it"}},
+         ParseDrag},
         {"click", "click PATH", {{"click PATH", "click the UI widget at that object path"}}, ParseClick},
         {"key", "key back | key home", {{"key back | key home", "press a key"}}, ParseKey},
         {"pause",
@@ -336,7 +360,8 @@ const std::vector<VerbSpec>& Verbs() {
          {{"screen", "print what is shown: the scenes, the world objects, the UI pages, then\n"
                      "the game: location, activity, queued activity, day or night, and every\n"
                      "sleep-time object of the loaded scenes, shown or away (shown: active\n"
-                     "in the hierarchy; a sleep scene: its subscene is loaded)"}},
+                     "in the hierarchy; a sleep scene: its subscene is loaded), then the\n"
+                     "fade status and the camera's x, mode and sub-location"}},
          [](const Line& l, Command& c, std::string& e) { return NoArgs(l, c, e, Verb::Screen); }},
         {"get", "get EXPR", {{"get EXPR", "print EXPR = VALUE"}}, ParseGet},
         {"set", "set EXPR VALUE", {{"set EXPR VALUE", "change reflected state"}}, ParseSet},

@@ -41,6 +41,7 @@ enum class Verb {
     Clock,    ///< clock +90m / -1h / 2026-12-27T08:30:00
     Tap,      ///< tap NAME: a world object
     TapPoint, ///< tap X Y: a screen point
+    Drag,     ///< drag X1 Y1 X2 Y2 [FRAMES]: one finger across the screen
     Click,    ///< click PATH: a UI widget
     Key,      ///< key back / key home
     Pause,
@@ -75,7 +76,8 @@ struct Command {
     long long frames = 0; ///< Frames, Wait
     ClockMove clock;      ///< Clock
     std::string target;   ///< Tap (object), Click (widget path), Call (object), Outside ("sdk", "store")
-    float x = 0, y = 0;   ///< TapPoint
+    float x = 0, y = 0;   ///< TapPoint; Drag: the start
+    float x2 = 0, y2 = 0; ///< Drag: the end (frames: the drag's length, default kDragFrames)
     KeyName key = KeyName::Back;
 
     Expr expr;                           ///< Get, Set, Expect
@@ -92,6 +94,8 @@ struct ScriptError {
 
 /// The frames of 1/60 s a script runs per second of `wait`.
 inline constexpr int kScriptFrameRate = 60;
+/// The frames a `drag` lasts when the script does not say.
+inline constexpr int kDragFrames = 10;
 inline constexpr std::int64_t kTicksPerSecond = 10'000'000;
 
 /// Parses one line. Returns false with `error` set on a bad line; true with `out` empty on a blank

@@ -11,6 +11,7 @@
 #include "platform/Prefs.h"
 #include "platform/Text.h"
 #include "story/DialogueManager.h"
+#include "ui/CameraManager.h"
 #include "ui/UIController.h"
 
 #include <algorithm>
@@ -221,25 +222,20 @@ GameManager::Characters* Dialogue::Character() {
 
 // ---- starting a conversation ----
 
-void Dialogue::InitiateConvo() {
+DialogueManager* Dialogue::Manager() const {
     UIController* ui = UIController::instance;
     DialogueManager* manager = ui ? ui->dialogueManager.Get() : nullptr;
-    if (!manager) {
+    if (!manager)
         engine::Log::Error("Dialogue '" + gameObject().Path() + "': no dialogue manager on the UI controller; nothing is played");
-        return;
-    }
-    manager->InitiateConvo(this);
+    return manager;
+}
+
+void Dialogue::InitiateConvo() {
+    if (DialogueManager* manager = Manager()) manager->InitiateConvo(this);
 }
 
 void Dialogue::InitiateConvo(int i) {
-    UIController* ui = UIController::instance;
-    DialogueManager* manager = ui ? ui->dialogueManager.Get() : nullptr;
-    if (!manager) {
-        engine::Log::Error("Dialogue '" + gameObject().Path() + "': no dialogue manager on the UI controller; conversation " +
-                           std::to_string(i) + " is not played");
-        return;
-    }
-    manager->InitiateConvo(this, i);
+    if (DialogueManager* manager = Manager()) manager->InitiateConvo(this, i);
 }
 
 // ---- condition tests ----
@@ -363,8 +359,19 @@ void Dialogue::SaveChar(std::string name) {
     SaveManager::SaveSleep(name);
 }
 
-void Dialogue::Focus() {}
-void Dialogue::Free() {}
+void Dialogue::Focus() {
+    if (CameraManager* cam = CameraManager::instance)
+        cam->Focus(gameObject().transform().position().x);
+    else
+        engine::Log::Error("Dialogue '" + gameObject().Path() + "': Focus needs the world camera, and there is none");
+}
+
+void Dialogue::Free() {
+    if (CameraManager* cam = CameraManager::instance)
+        cam->FreeCam();
+    else
+        engine::Log::Error("Dialogue '" + gameObject().Path() + "': Free needs the world camera, and there is none");
+}
 
 void Dialogue::SetBusy() {
     for (Conversation& convo : conversations) {

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+class DialogueManager;
+
 class Dialogue : public engine::Behaviour {
   public:
     /// One live number a line can embed, shown as a plain decimal integer.
@@ -283,6 +285,8 @@ class Dialogue : public engine::Behaviour {
     void Import();
 
   private:
+    /// The UI controller's dialogue manager; none is logged as an error.
+    DialogueManager* Manager() const;
     /// The live game manager; none is logged as an error naming `action`.
     GameManager* RunningGame(std::string_view action) const;
     /// Adds the named condition unless CheckForCondition finds it (renewing an expired one).

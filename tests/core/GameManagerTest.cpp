@@ -66,6 +66,7 @@ struct MainScene {
     RecordingDialogueManager* dialogues = nullptr;
     RecordingWorldItem* bubble = nullptr;
     Blackout* fade = nullptr;
+    engine::Image* overlay = nullptr;
     GameObject* zaru = nullptr;
     GameObject* blocker = nullptr; ///< a full-screen widget, inactive until a test needs the pointer over UI
     GameObject* fertiliserPanel = nullptr;
@@ -122,6 +123,7 @@ class GameManagerTest : public gametest::GameFixture {
             s.fertiliserPanel->SetActive(false);
             s.noAdsOffer = &GameObject::Create("NoAdsOffer", &canvas);
             GameObject& fadeObject = GameObject::Create("Blackout", &canvas);
+            s.overlay = fadeObject.AddComponent<engine::Image>();
             s.fade = fadeObject.AddComponent<Blackout>();
 
             GameObject& ui = GameObject::Create("UI");
@@ -512,7 +514,10 @@ TEST_F(GameManagerTest, NewGameValuesReachTheRecord) {
     EXPECT_EQ(s.carrotsLabel->text, "500");
     EXPECT_NE(s.ui->debugText.find("Creating new save!"), std::string::npos);
     EXPECT_EQ(s.gm->delaySaveTimer, 1.f);
-    EXPECT_EQ(s.fade->status, Blackout::FadeStatus::Black);
+    // The screen starts black, yet its status reads clear: the first fade-out runs in full.
+    EXPECT_EQ(s.overlay->color.a, 1.f);
+    EXPECT_TRUE(s.overlay->raycastTarget);
+    EXPECT_EQ(s.fade->fadeStatus, Blackout::FadeStatus::White);
     EXPECT_TRUE(log.Contains("NewSave"));
     EXPECT_TRUE(log.Contains("tutorial boys!"));
 
@@ -653,7 +658,9 @@ TEST_F(GameManagerTest, AdditiveSceneLoadsMarkTheGameStartedUntilTheManagerIsGon
     engine::SceneManager::LoadScene("Village", engine::LoadSceneMode::Additive);
     Frames(1);
     EXPECT_TRUE(s.gm->gameInit);
-    EXPECT_EQ(s.fade->status, Blackout::FadeStatus::White);
+    EXPECT_EQ(s.fade->fadeStatus, Blackout::FadeStatus::FadeToWhite);
+    Frames(31); // the fade-in's 0.5 s
+    EXPECT_EQ(s.fade->fadeStatus, Blackout::FadeStatus::White);
 
     // Once the manager is destroyed its handler is unhooked: a later load reaches no one.
     engine::Object::Destroy(s.gm->gameObject());

@@ -52,6 +52,8 @@ class SchedulerFixture : public gametest::GameFixture {
         for (int i = 0; i < n; ++i)
             engine::Engine::Tick(1.f / 60.f);
     }
+    /// The frames a plain fade (0.5 s) takes, and one to spare.
+    static constexpr int kFadeFrames = 31;
 
     /// Location scenes made in code; `extra` adds objects to each as it is built.
     static void UseLocationScenes(std::function<void(const std::string&)> extra = {}) {
@@ -109,6 +111,9 @@ class SchedulerFixture : public gametest::GameFixture {
         save.activityStartTime = Now();
         gm_->SetTravelTime(-1);
         Frames(1);
+        // The screen stands black, as between a fade-out and its fade-in: SetActivity shows at
+        // once. Tests of a fade-in wait FadeFrames for it.
+        fade_->fadeStatus = Blackout::FadeStatus::Black;
         events_.clear();
         DiaryPage::checkedActivities.clear();
         return *gm_;

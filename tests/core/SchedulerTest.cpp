@@ -289,9 +289,11 @@ TEST_F(SchedulerTest, ChecksWaitForAFadeOrAVideo) {
         At(2026, 6, 15, 22, 0);
         g._cycle = GameManager::Cycle::Day;
         Current(5, 12 * 60);
-        fade().SetInstant(c.fade);
+        fade().fadeStatus = c.fade;
 
         g.RunChecks();
+        // From a clear screen the new activity shows once the fade is black.
+        if (c.fade == Blackout::FadeStatus::White && !c.video) Frames(kFadeFrames);
         EXPECT_EQ(g._cycle, c.runs ? GameManager::Cycle::Night : GameManager::Cycle::Day);
         EXPECT_EQ(SaveManager::save.currentActivity, c.runs ? 7 : 5);
         EXPECT_EQ(events_, c.runs ? (std::vector<std::string>{"end 5", "start 7"}) : std::vector<std::string>{});
@@ -302,13 +304,13 @@ TEST_F(SchedulerTest, ChecksOnAnActivityNotOverReRollTheWorldWithoutFadingIn) {
     GameManager& g = Build();
     g.sleepTimes = {Probe("Bed", Interval::HOUR)};
     g.gameInit = true;
-    fade().SetInstant(Blackout::FadeStatus::Black);
+    fade().fadeStatus = Blackout::FadeStatus::Black;
     g.RunChecks();
     Frames(5);
     ASSERT_EQ(Rolls().size(), 1u) << "the world follows the new time bucket";
     EXPECT_EQ(Rolls()[0].state, Seeded(Interval::HOUR, 0));
     EXPECT_EQ(SaveManager::save.currentActivity, 0);
-    EXPECT_EQ(fade().status, Blackout::FadeStatus::Black) << "this pass has no end action";
+    EXPECT_EQ(fade().fadeStatus, Blackout::FadeStatus::Black) << "this pass has no end action";
 }
 
 TEST_F(SchedulerTest, ThreeDaysAwayMakeOneChange) {
@@ -641,7 +643,7 @@ TEST_F(SchedulerTest, SetActivityMapsSpecialNumbersAndRefusesOnesPastTheTable) {
         EXPECT_EQ(SaveManager::save.activityStartOA, Now().ToOADateFloat());
         EXPECT_EQ(camera().camMode, CameraManager::CamMode::Free);
         EXPECT_EQ(events_, std::vector<std::string>{"start " + std::to_string(c.sets)}) << "shown once the fade is black";
-        EXPECT_EQ(fade().status, Blackout::FadeStatus::Black);
+        EXPECT_EQ(fade().fadeStatus, Blackout::FadeStatus::Black);
     }
 }
 
@@ -655,11 +657,12 @@ TEST_F(SchedulerTest, SetActivityFadesToBlackUnlessAskedNotToOrInTimelapse) {
     Watch(12);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fade().SetInstant(Blackout::FadeStatus::White);
+        fade().fadeStatus = Blackout::FadeStatus::White;
         g.timelapseMode = c.timelapse;
         events_.clear();
         g.SetActivity(12, true, c.fadeout);
-        EXPECT_EQ(fade().status, c.black ? Blackout::FadeStatus::Black : Blackout::FadeStatus::White);
+        Frames(kFadeFrames);
+        EXPECT_EQ(fade().fadeStatus, c.black ? Blackout::FadeStatus::Black : Blackout::FadeStatus::White);
         EXPECT_EQ(events_, std::vector<std::string>{"start 12"});
     }
 }
@@ -854,13 +857,16 @@ TEST_F(SchedulerTest, ActivityShownWhileAnotherSceneLoadsHasNoSceneUntilShownAga
     EXPECT_TRUE(LiveObject(2)->activeSelf()) << "the load that finished shows the current activity";
     EXPECT_FALSE(LiveObject(1)->activeSelf());
 
+    // The load faded the screen in: each change from here fades out first.
     g.SetActivity(2, true, true);
-    Frames(30);
+    Frames(kFadeFrames + 30);
     EXPECT_TRUE(engine::SceneManager::IsSceneLoaded(kCityScene));
 
-    // A loaded scene is not loaded again: the show goes on at once.
+    // A loaded scene is not loaded again: the show goes on as soon as the screen is black.
     const int scenes = engine::SceneManager::sceneCount();
+    Frames(kFadeFrames);
     g.SetActivity(1, true, true);
+    Frames(kFadeFrames);
     EXPECT_TRUE(LiveObject(1)->activeSelf());
     EXPECT_FALSE(LiveObject(2)->activeSelf());
     Frames(30);
@@ -943,13 +949,13 @@ TEST_F(SchedulerTest, OnlyAnAdditiveLocationSceneStartsTheGame) {
             auto* registry = engine::GameObject::Create("Registry", scene).AddComponent<SubsceneData>();
             registry->sceneName = "Somewhere";
         }
-        fade().SetInstant(Blackout::FadeStatus::Black);
+        fade().fadeStatus = Blackout::FadeStatus::Black;
         engine::LogCapture log;
         g.OnLoadedExtraScene(scene, c.mode);
-        Frames(5);
+        Frames(5 + kFadeFrames);
         EXPECT_EQ(g.gameInit, c.starts);
         EXPECT_EQ(Rolls().size(), c.starts ? 1u : 0u);
-        EXPECT_EQ(fade().status, c.starts ? Blackout::FadeStatus::White : Blackout::FadeStatus::Black);
+        EXPECT_EQ(fade().fadeStatus, c.starts ? Blackout::FadeStatus::White : Blackout::FadeStatus::Black);
         EXPECT_EQ(log.Contains("NULL ACTIVITY: 12"), c.starts && !c.liveObject);
         if (c.liveObject) {
             EXPECT_EQ(LiveObject(12)->activeSelf(), c.starts);
@@ -986,15 +992,16 @@ TEST_F(SchedulerTest, SceneLoadRollsOwnThenRegistryThenActivitySleepTimesEachSee
 
     // The city is loaded and its registry known, but only the current location's registry rolls.
     g.SetActivity(2, true, true);
-    Frames(30);
+    Frames(30 + kFadeFrames);
     ASSERT_TRUE(engine::SceneManager::IsSceneLoaded(kCityScene));
     Rolls().clear();
     g.sleepTimes[0].Get()->alreadyRolled = true;
     tent->alreadyRolled = true;
 
     g.SetActivity(1, true, true);
-    EXPECT_EQ(fade().status, Blackout::FadeStatus::Black);
-    Frames(30);
+    Frames(kFadeFrames);
+    EXPECT_EQ(fade().fadeStatus, Blackout::FadeStatus::Black);
+    Frames(30 + kFadeFrames);
 
     struct Expected {
         const char* name;
@@ -1015,7 +1022,7 @@ TEST_F(SchedulerTest, SceneLoadRollsOwnThenRegistryThenActivitySleepTimesEachSee
     EXPECT_FALSE(Rolls()[0].alreadyRolled) << "the marks of the manager's own are cleared first";
     EXPECT_TRUE(Rolls()[4].alreadyRolled) << "the marks of the activity's own are kept";
     EXPECT_NE(engine::Random::State(), Rolls().back().state) << "re-randomised after the pass";
-    EXPECT_EQ(fade().status, Blackout::FadeStatus::White) << "the pass of a scene load fades in";
+    EXPECT_EQ(fade().fadeStatus, Blackout::FadeStatus::White) << "the pass of a scene load fades in";
 }
 
 TEST_F(SchedulerTest, PassBeforeTheFirstSceneEndsAtOnceWithoutItsEndAction) {

@@ -227,8 +227,9 @@ EventRun FirstEventScenario::RunEvent(const std::string& dataName, int seed) {
         ADD_FAILURE() << "no game manager or fade in the sample main scene\n" << out.str();
         return run;
     }
-    // A new game, past the tutorial, with its home scene up.
-    host.RunFrames(30);
+    // A new game, past the tutorial, with its home scene up and faded in (out 0.5 s, load, in 0.5 s).
+    host.RunFrames(90);
+    EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::White);
     SaveManager::save.tutorialProgress = 5;
     GameManager::Save& save = SaveManager::save;
     EXPECT_EQ(save.currentActivity, 37);
@@ -241,13 +242,16 @@ EventRun FirstEventScenario::RunEvent(const std::string& dataName, int seed) {
     save.NextActivity = kQueued;
 
     // Coming back in the middle of a fade changes nothing.
-    fade->SetInstant(Blackout::FadeStatus::FadeToBlack);
+    fade->fadeStatus = Blackout::FadeStatus::FadeToBlack;
     std::size_t mark = out.str().size();
     Do(host, "resume");
     EXPECT_EQ(save.currentActivity, 37);
     EXPECT_EQ(out.str().find("Minutes in activity", mark), std::string::npos) << out.str().substr(mark);
     Do(host, "pause");
-    fade->SetInstant(Blackout::FadeStatus::White);
+    fade->fadeStatus = Blackout::FadeStatus::White;
+
+    // The clock when the return changes the activity; the new one is shown once the screen is black.
+    engine::DateTime changedAt;
 
     // What the end and start events see when they run.
     std::vector<std::string> steps;
@@ -263,15 +267,14 @@ EventRun FirstEventScenario::RunEvent(const std::string& dataName, int seed) {
     GameManager::Activity& queued = gm->activities[kQueued];
     gm->activities[kQueued].onStartEvent.AddListener([&] {
         steps.push_back("start " + std::to_string(save.currentActivity));
-        const engine::DateTime now = engine::Clock::Now();
         EXPECT_TRUE(talkedWithAll());
-        EXPECT_EQ(save.activityStartTime, now);
-        EXPECT_EQ(save.activityStartOA, now.ToOADateFloat());
+        EXPECT_EQ(save.activityStartTime, changedAt);
+        EXPECT_EQ(save.activityStartOA, changedAt.ToOADateFloat());
         EXPECT_EQ(save.NextActivity, queued.nextActivity); // showing it queued its own follow-up
         ASSERT_FALSE(DiaryPage::checkedActivities.empty());
         EXPECT_EQ(DiaryPage::checkedActivities.back(), kQueued);
-        EXPECT_EQ(fade->status, Blackout::FadeStatus::Black);         // shown behind the fade to black
-        EXPECT_GT(gm->delaySaveTimer, 0.9f);                          // the delayed save is armed
+        EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::Black);         // shown behind the fade to black
+        EXPECT_GT(gm->delaySaveTimer, 0.4f);                          // armed at the change, 0.5 s ago
         EXPECT_TRUE(gm->loadingScene && !gm->loadingScene->isDone()); // its scene is on its way
         EXPECT_TRUE(Records().empty());                               // nothing rolled yet
     });
@@ -286,11 +289,20 @@ EventRun FirstEventScenario::RunEvent(const std::string& dataName, int seed) {
     EXPECT_NE(resumed.find("[info] Minutes in activity: 40."), std::string::npos) << resumed; // 30 were due
     EXPECT_NE(resumed.find("[info] Running queued activity: 18\n"), std::string::npos) << resumed;
     EXPECT_NE(resumed.find("[event] activity 37 -> 18 Doing yoga in the city\n"), std::string::npos) << resumed;
-    EXPECT_EQ(steps, (std::vector<std::string>{"end 37", "start 18"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"end 37"}));
     EXPECT_EQ(save.currentActivity, kQueued);
-    const engine::DateTime changedAt = engine::Clock::Now();
+    changedAt = engine::Clock::Now();
     EXPECT_EQ(save.activityStartTime, changedAt);
-    EXPECT_EQ(fade->status, Blackout::FadeStatus::Black);
+    EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::FadeToBlack);
+    // The fade-out's 0.5 s; the new activity is shown as it ends.
+    int sinceChange = 0;
+    while (fade->fadeStatus != Blackout::FadeStatus::Black && sinceChange < 40) {
+        EXPECT_EQ(steps.size(), 1u);
+        host.RunFrames(1);
+        ++sinceChange;
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"end 37", "start 18"}));
+    EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::Black);
     EXPECT_FALSE(engine::SceneManager::IsSceneLoaded(kCity));
 
     // Frame by frame until the city is up: it loads additively, then in that frame the pass
@@ -298,14 +310,14 @@ EventRun FirstEventScenario::RunEvent(const std::string& dataName, int seed) {
     int frames = 0;
     while (!engine::SceneManager::IsSceneLoaded(kCity) && frames < 30) {
         EXPECT_TRUE(Records().empty());
-        EXPECT_EQ(fade->status, Blackout::FadeStatus::Black);
+        EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::Black);
         host.RunFrames(1);
         ++frames;
     }
     EXPECT_TRUE(engine::SceneManager::IsSceneLoaded(kCity)) << "the city did not load in 30 frames";
     EXPECT_EQ(engine::SceneManager::GetSceneByName(kCity).name(), kCity);
     EXPECT_TRUE(engine::SceneManager::IsSceneLoaded("MushroomVillage")); // location scenes stay loaded
-    EXPECT_EQ(fade->status, Blackout::FadeStatus::White);
+    EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::FadeToWhite);
     const SceneData* city = SceneData::GetScene(std::string(kCity));
     EXPECT_NE(city, nullptr);
     run.firstPass = Records();
@@ -336,7 +348,7 @@ EventRun FirstEventScenario::RunEvent(const std::string& dataName, int seed) {
         EXPECT_NE(run.afterPass, r.state);
 
     // The delayed save: not yet at 0.9 s after the change, written by 1.05 s.
-    host.RunFrames(54 - frames);
+    host.RunFrames(54 - sinceChange - frames);
     EXPECT_EQ(SavedField("currentActivity"), "37");
     EXPECT_EQ(SavedField("activityStartTime"), savedStart);
     mark = out.str().size();
@@ -346,22 +358,25 @@ EventRun FirstEventScenario::RunEvent(const std::string& dataName, int seed) {
     const std::string saving = out.str().substr(mark);
     EXPECT_NE(saving.find("调用保存"), std::string::npos) << saving; // one save, logged once
     EXPECT_EQ(saving.find("调用保存"), saving.rfind("调用保存")) << saving;
+    host.RunFrames(31);
+    EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::White) << "faded in 0.5 s after the pass";
 
     // A later return with nothing queued: a random eligible activity of the home village is drawn;
-    // its scene is already loaded, so it is shown and rolled at once.
+    // its scene is already loaded, so once the screen is black it is shown and rolled, and it fades in.
     Do(host, "pause");
     Do(host, "clock +70m");
     save.NextActivity = 0;
     Records().clear();
     mark = out.str().size();
     Do(host, "resume");
+    host.RunFrames(62);
     const int drawn = save.currentActivity;
     const GameManager::Activity& next = gm->activities[static_cast<std::size_t>(drawn)];
     EXPECT_NE(drawn, kQueued);
     EXPECT_FALSE(next.nonrollable);
     EXPECT_TRUE(next.CheckLocation() && next.CheckDates() && next.CheckTiming() && next.CheckSleep()) << drawn;
     EXPECT_EQ(out.str().find("Running queued activity", mark), std::string::npos);
-    EXPECT_EQ(fade->status, Blackout::FadeStatus::White);
+    EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::White);
     EXPECT_FALSE(Records().empty()); // the home list, at least, rolled within the return
     EXPECT_EQ(Records().front().object, "NibuTrails:World/Mochi");
     gm->activities[37].onEndEvent.RemoveAllListeners();

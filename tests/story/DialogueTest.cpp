@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "ui/CameraManager.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -372,3 +373,30 @@ TEST_F(DialogueTest, PreferenceFlagAndBusyActions) {
 }
 
 } // namespace
+
+TEST_F(DialogueTest, GrantAndCameraActionsReachTheGameManagerAndTheCamera) {
+    MakeGameManager({Character("Zaru", 0)});
+    Dialogue& d = MakeDialogue("Zaru", "Zaru");
+    d.gameObject().transform().SetPosition({3.5f, -1.f, 0.f});
+    SaveManager::save.carrots = 10;
+    d.AddCarrots(15);
+    EXPECT_EQ(SaveManager::save.carrots, 25);
+    d.UseCarrots(30);
+    EXPECT_EQ(SaveManager::save.carrots, 0) << "never below zero";
+    d.Additem(12);
+    EXPECT_TRUE(SaveManager::HasInventoryItem(12));
+    d.AddGachaTicket(2);
+    EXPECT_TRUE(SaveManager::HasInventoryItem(37));
+    Own(CustomDialogueCondition::kShipTicketItem);
+    d.UseShipTicket();
+    EXPECT_FALSE(SaveManager::HasInventoryItem(CustomDialogueCondition::kShipTicketItem));
+
+    engine::GameObject& camObject = engine::GameObject::Create("CameraManager");
+    CameraManager* cam = camObject.AddComponent<CameraManager>();
+    CameraManager::instance.Claim(cam);
+    d.Focus();
+    EXPECT_EQ(cam->camMode, CameraManager::CamMode::FocusX);
+    EXPECT_FLOAT_EQ(cam->focusedX, 3.5f);
+    d.Free();
+    EXPECT_EQ(cam->camMode, CameraManager::CamMode::Free);
+}
