@@ -342,6 +342,7 @@ class GameManager : public engine::Behaviour {
     engine::Ref<NetworkTime> networkTime;       ///< asked for the moon card's start date
     engine::ResourcePath caveMat;               ///< the shared material the cave's darkness goes on
     engine::Template toyTemplate;               ///< the flying item icon (a Toy); the capsule roll's template
+    engine::Template _dust;                     ///< the dust puff a visitor leaves when it vanishes
 
     // ---- run-time state ----
     int itemactivitynum = 0;                              ///< activity number of the use-item object last tapped
@@ -388,6 +389,7 @@ class GameManager : public engine::Behaviour {
         v.Field("networkTime", networkTime);
         v.Field("caveMat", caveMat);
         v.Field("toyTemplate", toyTemplate);
+        v.Field("_dust", _dust);
     }
     template <class M> static void ReflectMethods(M& m) {
         m.Method("DelaySave", &GameManager::DelaySave);

@@ -6,6 +6,7 @@
 #include "host/ScreenCamera.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenPages.h"
+#include "host/ScreenTalk.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/SceneManager.h"
@@ -131,7 +132,8 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
                                                                 {"hud", HudScreenSection},
                                                                 {"open pages", PagesScreenSection},
                                                                 {"camera", CameraScreenSection},
-                                                                {"grants", GrantsSection}};
+                                                                {"grants", GrantsSection},
+                                                                {"talk", TalkSection}};
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     return sections;
@@ -141,7 +143,8 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     std::vector<std::pair<std::string, EventSource>> sources{{"game", [] { return EventWatch(GameWatch()); }},
                                                              {"pages", PagesEventWatch},
                                                              {"camera", CameraEventSource()},
-                                                             {"grants", GrantsWatch}};
+                                                             {"grants", GrantsWatch},
+                                                             TalkEventSource()};
     for (auto& source : IconEventSources())
         sources.push_back(std::move(source));
     return sources;

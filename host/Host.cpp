@@ -4,6 +4,7 @@
 #include "host/HostEngine.h"
 #include "host/SaveShow.h"
 #include "host/ScreenGrants.h"
+#include "host/ScreenTalk.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 
@@ -352,8 +353,11 @@ Outcome Host::RunCommand(const Command& c) {
             if (!AnswerNetworkTime(c.value, error)) return fail("nettime: " + error);
             return Outcome::Continue;
         }
-        return fail(c.target == "sdk" ? "sdk: this host has no publisher SDK stand-in, so SDK answers cannot be scripted"
-                                      : "store: this host has no app store stand-in, so store answers cannot be scripted");
+        if (c.target == "sdk") {
+            if (!AnswerSdk(c.value, error)) return fail(error);
+            return Outcome::Continue;
+        }
+        return fail("store: this host has no app store stand-in, so store answers cannot be scripted");
     case Verb::Call:
         if (!CallMethod(c.target, c.component, c.method, c.argument, error)) {
             return fail("call " + c.target + " " + c.component + " " + c.method + ": " + error);

@@ -390,9 +390,9 @@ const std::vector<VerbSpec>& Verbs() {
                                         "RemoveSleep, AddInventoryItem, RemoveInventoryItem (one), SaveGacha, SaveGame"}},
          ParseCall},
         {"sdk",
-         "sdk ANSWER ...",
-         {{"sdk ...", "an answer of the publisher SDK; this host has no SDK stand-in, so a\n"
-                      "script that gives one stops with an error"}},
+         "sdk video finished|failed",
+         {{"sdk video finished|failed", "the answer to the pending rewarded video (the advert front's request);\n"
+                                        "any other answer, or none pending, stops the script with an error"}},
          ParseOutside},
         {"nettime",
          "nettime DATE | nettime fail TEXT",

@@ -1,6 +1,10 @@
 #include "services/publisher/AdManagerChinese.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+#include <utility>
 
 engine::InstanceSlot<AdManagerChinese> AdManagerChinese::instance{"AdManagerChinese"};
 
@@ -11,5 +15,27 @@ void AdManagerChinese::Awake() {
 }
 
 void AdManagerChinese::OnDestroy() {
+    // A feature waiting on a video that can no longer be answered hears that it failed.
+    if (pending_) AnswerVideo(ShowResult::Failed);
     instance.Release(this);
+}
+
+void AdManagerChinese::ShowRewardedVideo(std::function<void(ShowResult)> onResult) {
+    if (pending_) {
+        engine::Log::Warning("AdManagerChinese: a rewarded video was requested while another was pending; the earlier one fails");
+        AnswerVideo(ShowResult::Failed);
+    }
+    pending_ = onResult ? std::move(onResult) : [](ShowResult) {};
+    adRunning = true;
+    engine::Time::SetTimeScale(0.f);
+}
+
+bool AdManagerChinese::AnswerVideo(ShowResult result) {
+    if (!pending_) return false;
+    std::function<void(ShowResult)> callback = std::move(pending_);
+    pending_ = nullptr;
+    adRunning = false;
+    engine::Time::SetTimeScale(1.f);
+    callback(result);
+    return true;
 }
