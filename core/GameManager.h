@@ -705,8 +705,8 @@ class GameManager : public engine::Behaviour {
     void CloseBubbleIfOpen();
 
     int sceneLoadedListener_ = -1;
-    int activityShows_ = 0; ///< activities shown so far, so a step can tell whether its change was shown
-    int leaveToQueue_ = 0;  ///< the leave activity waiting for its pre-leave activity to be shown; 0 none
+    int activityShows_ = 0;  ///< activities shown so far, so a step can tell whether its change was shown
+    int leaveToQueue_ = 0;   ///< the leave activity waiting for its pre-leave activity to be shown; 0 none
     int leaveShownFor_ = -1; ///< the pre-leave activity it waits for; -1 the next one shown
 };
 

@@ -341,7 +341,9 @@ bool UIController::PagesActive() const {
 
 bool UIController::UIActive() const {
     if (PagesActive()) return true;
-    if (const GameManager* gm = GameManager::instance; gm && gm->_dailyPopUpAnim && ActiveInHierarchy(&gm->_dailyPopUpAnim->gameObject())) return true;
+    if (const GameManager* gm = GameManager::instance;
+        gm && gm->_dailyPopUpAnim && ActiveInHierarchy(&gm->_dailyPopUpAnim->gameObject()))
+        return true;
     if (const DialogueManager* talk = dialogueManager.Get(); talk && ActiveInHierarchy(talk->_dialoguePage.Get())) return true;
     if (const GachaponManager* gacha = gachaManager.Get()) {
         if (const engine::CanvasGroup* roll = gacha->rollGroup.Get(); roll && roll->alpha > 0.1f) return true;

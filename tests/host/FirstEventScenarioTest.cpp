@@ -273,7 +273,7 @@ EventRun FirstEventScenario::RunEvent(const std::string& dataName, int seed) {
         EXPECT_EQ(save.NextActivity, queued.nextActivity); // showing it queued its own follow-up
         ASSERT_FALSE(DiaryPage::checkedActivities.empty());
         EXPECT_EQ(DiaryPage::checkedActivities.back(), kQueued);
-        EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::Black);         // shown behind the fade to black
+        EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::Black);     // shown behind the fade to black
         EXPECT_GT(gm->delaySaveTimer, 0.4f);                          // armed at the change, 0.5 s ago
         EXPECT_TRUE(gm->loadingScene && !gm->loadingScene->isDone()); // its scene is on its way
         EXPECT_TRUE(Records().empty());                               // nothing rolled yet

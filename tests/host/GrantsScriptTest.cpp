@@ -35,7 +35,7 @@ TEST_F(GrantsScript, TheSampleScriptPasses) {
 
 TEST_F(GrantsScript, AQuitWhileTheHarvestFliesKeepsItsCarrots) {
     std::ostringstream first, second;
-    ASSERT_EQ(Run(Script("harvest.nibu", "wait 0.5s\n"
+    ASSERT_EQ(Run(Script("harvest.nibu", "wait 1.5s\n"
                                          "set save.tutorialProgress 5\n"
                                          "set save.carrots 0\n"
                                          "set component World/Garden CarrotFarm ready true\n"

@@ -1,4 +1,3 @@
-#include "ui/DailyPopUp.h"
 #include "ui/UIController.h"
 
 #include "core/GameManager.h"
@@ -18,6 +17,7 @@
 #include "support/RecordingDoubles.h"
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
+#include "ui/DailyPopUp.h"
 #include "ui/Pages.h"
 #include "ui/ShopPopup.h"
 #include "world/SceneData.h"
