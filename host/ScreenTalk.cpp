@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameManagerCharacters.h"
+#include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/TextReveal.h"
 #include "platform/UI.h"
@@ -97,7 +98,11 @@ std::string TalkSection() {
         return s.str();
     }
     const Dialogue* dialogue = manager->currentDialogue.Get();
-    s << "  page: open (" << (dialogue ? dialogue->gameObject().Path() : std::string("no dialogue")) << ")\n";
+    // The page stays active through its closing clip; world taps stay blocked until it ends.
+    const engine::Animator* animator = manager->_animator.Get();
+    const bool closing = animator && !animator->GetBool("IsOpen");
+    s << "  page: " << (closing ? "closing (" : "open (")
+      << (dialogue ? dialogue->gameObject().Path() : std::string("no dialogue")) << ")\n";
     s << "  speaker: " << (manager->_name ? manager->_name->text : std::string()) << "\n";
     if (Shown(manager->_heartIcon)) {
         const GameManager::Characters* ch = manager->currentCharacter();

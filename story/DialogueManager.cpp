@@ -100,7 +100,7 @@ void DialogueManager::InitiateConvo(Dialogue* d, int i) {
 void DialogueManager::OpenPage(Dialogue& d) {
     // An unfinished conversation is dropped: no end events, friendship change or talk record.
     StopAllRoutines();
-    SetMenuInteractable(false);
+    LockMenu(true);
 
     if (engine::Image* portrait = _characterIcon.Get()) {
         const bool shown = !d.overrideSprite.empty();
@@ -136,19 +136,17 @@ void DialogueManager::Roll(bool isChinaOnly) {
 
 void DialogueManager::ForceClose() {
     if (engine::Animator* animator = _animator.Get()) animator->SetBool("IsOpen", false);
-    SetMenuInteractable(true);
+    LockMenu(false);
     StopAllRoutines();
     optionsAvailable_ = false;
 }
 
-void DialogueManager::SetMenuInteractable(bool interactable) {
-    // The side menu and its tab belong to the UI controller's pages; the carrot counter is the one
-    // HUD control a conversation locks.
+void DialogueManager::LockMenu(bool locked) {
     UIController* ui = UIController::instance;
     if (!ui) return;
-    if (engine::Text* carrots = ui->carrotsDisplay.Get()) {
-        if (auto* button = carrots->GetComponent<engine::Button>()) button->interactable = interactable;
-    }
+    if (locked) ui->ToggleMenu(true);
+    for (engine::Ref<engine::Button>* button : {&ui->menuTab, &ui->coinsBtn})
+        if (engine::Button* b = button->Get()) b->interactable = !locked;
 }
 
 void DialogueManager::SetButton(engine::Ref<engine::GameObject>& button, bool shown, const std::string& text) {
@@ -634,7 +632,7 @@ void DialogueManager::RecordTalk() {
 
 void DialogueManager::EndDialogue(const Conversation& convo) {
     if (engine::Animator* animator = _animator.Get()) animator->SetBool("IsOpen", false);
-    SetMenuInteractable(true);
+    LockMenu(false);
     if (engine::Image* icon = _itemIcon.Get()) icon->gameObject().SetActive(false);
     lineText_.clear();
 

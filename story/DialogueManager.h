@@ -150,7 +150,9 @@ class DialogueManager : public engine::Behaviour {
 
   private:
     void OpenPage(Dialogue& d);
-    void SetMenuInteractable(bool interactable);
+    /// Locked: the side menu closes and its tab and the carrot button stop taking clicks, so no page
+    /// opens over the conversation. Unlocked: both take clicks again; the menu stays closed.
+    void LockMenu(bool locked);
     void SetButton(engine::Ref<engine::GameObject>& button, bool shown, const std::string& text = {});
     void RecordTalk();
     /// The line's text with its values, or its plain text with an error when they do not fit.

@@ -2,7 +2,8 @@
 // talk.nibu, then talk-again.nibu on the same data folder, as a second start of the program):
 // the reveal, the continue tap, a yes with its friendship and end events, the delayed save, and on
 // the second start the kept friendship and grant, a no, a conversation without answers, bad input
-// and a rewarded video answered both ways.
+// and a rewarded video answered both ways; then, on a fresh data folder, talk-bad.nibu: a visitor
+// with nothing to play.
 
 #include "host/Host.h"
 #include "support/GameFixture.h"
@@ -20,11 +21,12 @@ namespace {
 
 class TalkScenario : public gametest::GameFixture {
   protected:
-    std::string RunScript(const std::string& name, const std::string& clock, int& status) {
+    std::string RunScript(const std::string& name, const std::string& clock, int& status,
+                          const std::string& data = "data-talk") {
         std::ostringstream out, err;
         const std::string script = (gametest::TestDataDir() / "scripts" / name).string();
         status = Main({"run", script, "--scene", "NibuTrails", "--clock", clock, "--tz", "UTC", "--seed", "5", "--data",
-                       (TempDir() / "data-talk").string()},
+                       (TempDir() / data).string()},
                       out, err);
         EXPECT_EQ(err.str(), "");
         return out.str();
@@ -61,6 +63,22 @@ TEST_F(TalkScenario, ATapOnAVisitorIsPlayedAnsweredAndKept) {
     // Each bad input is one error naming the object.
     EXPECT_NE(second.find("[error] Dialogue 'World/Zaru' conversation 7: line"), std::string::npos);
     EXPECT_NE(second.find("[error] Dialogue 'Kyudo/Kimbo': conversation index 42"), std::string::npos);
+}
+
+TEST_F(TalkScenario, AVisitorWithNothingToPlayClosesThePageAndTapsWorkAfter) {
+    int status = -1;
+    const std::string out = RunScript("talk-bad.nibu", "2026-03-01T10:00:00", status, "data-talk-bad");
+    ASSERT_EQ(status, Host::kExitOk) << out;
+    EXPECT_TRUE(out.ends_with(" passed, 0 failed\n")) << out;
+    std::vector<std::string> errors;
+    for (const std::string& line : enginetest::Lines(out))
+        if (line.starts_with("[error] ")) errors.push_back(line);
+    ASSERT_EQ(errors.size(), 1u) << out;
+    EXPECT_TRUE(errors[0].starts_with("[error] Dialogue 'World/Zaru': no conversation passes the checks")) << errors[0];
+    EXPECT_NE(errors[0].find("the page is closed"), std::string::npos) << errors[0];
+    // Nothing played the first time; the tap after the close plays the first meeting.
+    EXPECT_EQ(Events(out, "talk "), std::vector<std::string>{"[event] talk Zaru conversation 0"});
+    EXPECT_TRUE(Events(out, "friendship ").empty());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/Time.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace talktest {
@@ -339,6 +340,54 @@ TEST_F(TalkTest, ForceCloseDropsTheConversation) {
     dm->InitiateConvo(&d);
     EXPECT_FALSE(dm->Yesbtn->activeSelf());
     EXPECT_FALSE(dm->Nobtn->activeSelf());
+}
+
+TEST_F(TalkTest, OpeningClosesTheMenuAndLocksItUntilTheEnd) {
+    Convo friendOnly = Talk("friends");
+    friendOnly.friendshipRequirement = Requirement::Friend;
+    Dialogue& post = Visitor("Signpost", "A signpost", {Talk("hi", true), Talk("bye")});
+    Friend("Poma", 10, true);
+    Dialogue& poma = Visitor("Poma", "Poma", {friendOnly});
+    struct Row {
+        const char* name;
+        std::function<void()> open;  ///< opens the page (or tries to)
+        std::function<void()> close; ///< ends it; null when the opening already closed it
+    };
+    const Row rows[] = {
+        {"played to the end", [&] { dm->InitiateConvo(&post); }, [&] { UntilEnd(); }},
+        {"by index, answered no", [&] { dm->InitiateConvo(&post, 0); },
+         [&] {
+             UntilAnswers();
+             dm->RespondedNo();
+             UntilEnd();
+         }},
+        {"forced closed", [&] { dm->InitiateConvo(&post); }, [&] { dm->ForceClose(); }},
+        {"a second opening, then the end",
+         [&] {
+             dm->InitiateConvo(&post);
+             Frames(2);
+             dm->InitiateConvo(&post, 1);
+         },
+         [&] { UntilEnd(); }},
+        {"nothing to play", [&] { dm->InitiateConvo(&poma); }, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ui->menuOpened = true;
+        row.open();
+        EXPECT_FALSE(ui->menuOpened);
+        if (row.close) {
+            ASSERT_TRUE(dm->Playing());
+            EXPECT_FALSE(menuTab->interactable);
+            EXPECT_FALSE(coinsBtn->interactable);
+            row.close();
+        }
+        Frames(30);
+        EXPECT_FALSE(dm->Playing());
+        EXPECT_TRUE(menuTab->interactable);
+        EXPECT_TRUE(coinsBtn->interactable);
+        EXPECT_FALSE(ui->menuOpened); // unlocking does not reopen the menu
+    }
 }
 
 TEST_F(TalkTest, TutorialFunnel) {

@@ -1,7 +1,8 @@
 #pragma once
 // A small conversation world on the shared game set-up: a game manager made on an inactive object
 // (its creation steps do not run), the UI controller, the advert front, the conversation page with
-// its animator (the close transition deactivates the page), buttons and labels, and visitors built
+// its animator (the close transition deactivates the page), buttons and labels, the menu tab and
+// the carrot button a conversation locks, and visitors built
 // in code. Frames run through the engine, so the playing routine advances as in the game.
 
 #include "core/GameManager.h"
@@ -116,6 +117,12 @@ class TalkTest : public gametest::GameFixture {
         this->ui = ui.AddComponent<UIController>();
         this->ui->dialogueManager = dm;
         this->ui->carrotsDisplay = carrotsLabel;
+        engine::GameObject& tab = Button(canvas, "MenuTab");
+        tab.SetActive(true);
+        this->ui->menuTab = menuTab = tab.GetComponent<engine::Button>();
+        engine::GameObject& coins = Button(canvas, "CoinsIcon");
+        coins.SetActive(true);
+        this->ui->coinsBtn = coinsBtn = coins.GetComponent<engine::Button>();
 
         engine::GameObject& services = engine::GameObject::Create("Services");
         ads = services.AddComponent<AdManagerChinese>();
@@ -234,6 +241,8 @@ class TalkTest : public gametest::GameFixture {
     engine::GameObject* page = nullptr;
     engine::GameObject* world = nullptr;
     engine::Text* carrotsLabel = nullptr;
+    engine::Button* menuTab = nullptr; ///< the UI controller's menu tab
+    engine::Button* coinsBtn = nullptr; ///< the UI controller's carrot button
 };
 
 } // namespace talktest
