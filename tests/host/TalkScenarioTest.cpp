@@ -21,8 +21,7 @@ namespace {
 
 class TalkScenario : public gametest::GameFixture {
   protected:
-    std::string RunScript(const std::string& name, const std::string& clock, int& status,
-                          const std::string& data = "data-talk") {
+    std::string RunScript(const std::string& name, const std::string& clock, int& status, const std::string& data = "data-talk") {
         std::ostringstream out, err;
         const std::string script = (gametest::TestDataDir() / "scripts" / name).string();
         status = Main({"run", script, "--scene", "NibuTrails", "--clock", clock, "--tz", "UTC", "--seed", "5", "--data",

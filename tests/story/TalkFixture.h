@@ -2,8 +2,8 @@
 // A small conversation world on the shared game set-up: a game manager made on an inactive object
 // (its creation steps do not run), the UI controller, the advert front, the conversation page with
 // its animator (the close transition deactivates the page), buttons and labels, the menu tab and
-// the carrot button a conversation locks, and visitors built
-// in code. Frames run through the engine, so the playing routine advances as in the game.
+// the carrot button a conversation locks, and visitors built in code. Frames run through the
+// engine, so the playing routine advances as in the game.
 
 #include "core/GameManager.h"
 #include "core/GameManagerCharacters.h"
@@ -241,7 +241,7 @@ class TalkTest : public gametest::GameFixture {
     engine::GameObject* page = nullptr;
     engine::GameObject* world = nullptr;
     engine::Text* carrotsLabel = nullptr;
-    engine::Button* menuTab = nullptr; ///< the UI controller's menu tab
+    engine::Button* menuTab = nullptr;  ///< the UI controller's menu tab
     engine::Button* coinsBtn = nullptr; ///< the UI controller's carrot button
 };
 
