@@ -73,6 +73,7 @@ UIIcon* indicator_detail::Clone(Pool& pool, const engine::Template& source, cons
     UIIcon* icon = made ? made->GetComponent<UIIcon>() : nullptr;
     if (!icon) {
         engine::Log::Error(who + ": the template '" + source.path + "' did not make an icon");
+        if (made) engine::Object::Destroy(made);
         return nullptr;
     }
     pool.emplace_back(icon);
