@@ -344,12 +344,7 @@ void GameManager::OnLoadedExtraScene(engine::Scene scene, engine::LoadSceneMode 
     }
     CameraManager* camera = Camera(*this);
     if (camera) camera->FindNibu();
-    if (UIController* ui = UIController::instance; ui && camera) {
-        for (const UIController::BaseSceneUI& entry : ui->baseSceneUI) {
-            if (entry.location != camera->cameraLocation) continue;
-            if (UIWorldItem* item = entry.worldItem.Get()) item->UpdatePosition();
-        }
-    }
+    if (UIController* ui = UIController::instance) ui->PlaceBaseSceneUI();
 }
 
 void GameManager::HideWorldItems() {

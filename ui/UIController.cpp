@@ -23,10 +23,15 @@
 #include "ui/DailyPopUp.h"
 #include "ui/Pages.h"
 #include "ui/ShopPopup.h"
+#include "ui/TravelIcon.h"
+#include "ui/TravelIndicator.h"
+#include "ui/UIIcon.h"
+#include "ui/UIIndicator.h"
 #include "ui/UIPage.h"
 #include "ui/UIWorldItem.h"
 #include "world/SceneData.h"
 
+#include <algorithm>
 #include <cmath>
 
 engine::InstanceSlot<UIController> UIController::instance{"UIController"};
@@ -110,13 +115,9 @@ void UIController::UIUpdate() {
     const bool pressed = engine::Input::GetMouseButtonDown(0);
     if (pressed) coinsOpened = true;
 
-    if (const CameraManager* camera = CameraManager::instance) {
-        const std::vector<BaseSceneUI> bound = baseSceneUI;
-        for (const BaseSceneUI& entry : bound) {
-            if (entry.location != camera->cameraLocation) continue;
-            if (UIWorldItem* item = entry.worldItem.Get()) item->UpdatePosition();
-        }
-    }
+    // Only the visibility step: the items are placed once, when their location loads.
+    for (const engine::Ref<UIWorldItem>& entry : BaseSceneUIHere())
+        if (UIWorldItem* item = entry.Get()) item->UpdateTransform();
 
     MenuLogic(dt);
     CounterLogic(dt);
@@ -470,4 +471,66 @@ std::vector<engine::UIRaycastHit> UIController::GetHoveredUIItems() const {
 void UIController::InitUIStringName() {
     for (UIString& entry : uiStrings)
         entry.name = entry.text.ID;
+}
+
+// ---- world icons ----
+
+std::vector<engine::Ref<UIWorldItem>> UIController::BaseSceneUIHere() const {
+    std::vector<engine::Ref<UIWorldItem>> here;
+    const CameraManager* camera = CameraManager::instance;
+    if (!camera) return here;
+    for (const BaseSceneUI& entry : baseSceneUI)
+        if (entry.location == camera->cameraLocation && entry.worldItem) here.push_back(entry.worldItem);
+    return here;
+}
+
+void UIController::PlaceBaseSceneUI() {
+    for (const engine::Ref<UIWorldItem>& entry : BaseSceneUIHere())
+        if (UIWorldItem* item = entry.Get()) item->UpdatePosition();
+}
+
+TravelIcon* UIController::GetTravelIcon() {
+    if (TravelIcon* free = indicator_detail::FirstFree<TravelIcon>(travelIcons_)) return free;
+    const std::string who = "UIController '" + gameObject().Path() + "'";
+    if (genericTravelIcon.empty()) {
+        engine::Log::Error(who + ": genericTravelIcon is not set; no travel arrow is made");
+        return nullptr;
+    }
+    UIIcon* made = indicator_detail::Clone(travelIcons_, genericTravelIcon, who);
+    auto* arrow = dynamic_cast<TravelIcon*>(made);
+    if (made && !arrow) engine::Log::Error(who + ": genericTravelIcon '" + genericTravelIcon.path + "' is not a TravelIcon");
+    return arrow;
+}
+
+void UIController::SetUpTravelIndicators() {
+    const std::string who = "UIController '" + gameObject().Path() + "'";
+    if (genericTravelIndicator.empty()) {
+        engine::Log::Error(who + ": genericTravelIndicator is not set; no arrow is converted");
+        return;
+    }
+    // Pooled arrows are copies of the templates, handed out at run time; only placed ones convert.
+    const auto pooled = [this](const TravelIcon* arrow) {
+        const auto holds = [arrow](const indicator_detail::Pool& pool) {
+            return std::any_of(pool.begin(), pool.end(), [arrow](const engine::Ref<UIIcon>& e) { return e.Get() == arrow; });
+        };
+        return holds(travelIcons_) || holds(TravelIndicator::indicatorPool());
+    };
+    for (TravelIcon* arrow : engine::GameObject::FindObjectsOfType<TravelIcon>(true)) {
+        if (pooled(arrow)) continue;
+        arrow->Snap();
+        const UIWorldItem* pin = arrow->GetUIWorldItem();
+        const engine::Vector3 at = pin ? pin->worldPos : arrow->transform().position();
+        engine::GameObject* made = engine::Instantiate(genericTravelIndicator, at).Get();
+        TravelIndicator* marker = made ? made->GetComponent<TravelIndicator>() : nullptr;
+        if (!marker) {
+            engine::Log::Error(who + ": genericTravelIndicator '" + genericTravelIndicator.path +
+                               "' did not make a TravelIndicator");
+            return;
+        }
+        made->SetName(arrow->gameObject().name());
+        marker->conditions = arrow->travelConditions;
+        marker->snapSettings = arrow->snapSettings;
+        marker->location = arrow->location;
+        if (const engine::Image* symbol = arrow->icon.Get()) marker->icon = symbol->sprite;
+    }
 }

@@ -4,8 +4,9 @@
 // UI strings read by index, and the world items bound to sub-locations. It must wake before the
 // game manager, whose load writes debug text and carrot labels through it. The game manager
 // calls UIUpdate once a frame after the camera; the after-frame step runs every page's
-// LateUIUpdate. It holds the world-icon templates (genericIcons); the pools are the markers'
-// (ui/UIIndicator.h).
+// LateUIUpdate. It holds the world-icon templates: genericIcons for the markers, whose per-type
+// pools are theirs (ui/UIIndicator.h), and the travel-arrow templates of its own arrow list
+// (GetTravelIcon) and of the editor conversion (SetUpTravelIndicators).
 
 #include "core/GameManager.h"
 #include "platform/AnimationCurve.h"
@@ -34,6 +35,8 @@ class LoadingPopup;
 class OptionsUIPage;
 class PhotoPage;
 class ShopPopup;
+class TravelIcon;
+class UIIcon;
 class UIPage;
 class UIWorldItem;
 
@@ -130,14 +133,15 @@ class UIController : public engine::Behaviour {
     engine::Ref<LoadingPopup> loadingPopup;
     engine::Ref<OptionsUIPage> settingsPage;
     engine::Ref<GameOverUI> gameOverUI;
-    std::vector<BaseSceneUI> baseSceneUI;
-    engine::Ref<engine::Canvas> worldUI; ///< parent of the pooled world icons
-    std::vector<UIString> uiStrings;     ///< localised HUD strings, also read by index
+    std::vector<BaseSceneUI> baseSceneUI;       ///< refreshed every tick, placed when a location loads
+    engine::Template genericTravelIcon;         ///< the arrow GetTravelIcon clones
+    engine::Template genericTravelIndicator;    ///< the marker SetUpTravelIndicators clones
+    std::vector<engine::Template> genericIcons; ///< one world-icon template per icon type
+    engine::Ref<engine::Canvas> worldUI;        ///< parent of the pooled world icons
+    std::vector<UIString> uiStrings;            ///< localised HUD strings, also read by index
     engine::Ref<engine::GameObject> newGamePackage;
     engine::Ref<PhotoPage> photoManager;
     engine::Ref<engine::GameObject> networkTipGo; ///< scene reference; nothing reads it
-
-    std::vector<engine::Template> genericIcons; ///< one world-icon template per icon type
 
     template <class V> void Reflect(V& v) {
         v.Field("carrotsDisplay", carrotsDisplay);
@@ -199,12 +203,14 @@ class UIController : public engine::Behaviour {
         v.Field("settingsPage", settingsPage);
         v.Field("gameOverUI", gameOverUI);
         v.Field("baseSceneUI", baseSceneUI);
+        v.Field("genericTravelIcon", genericTravelIcon);
+        v.Field("genericTravelIndicator", genericTravelIndicator);
+        v.Field("genericIcons", genericIcons);
         v.Field("worldUI", worldUI);
         v.Field("uiStrings", uiStrings);
         v.Field("newGamePackage", newGamePackage);
         v.Field("photoManager", photoManager);
         v.Field("networkTipGo", networkTipGo);
-        v.Field("genericIcons", genericIcons);
     }
     template <class M> static void ReflectMethods(M& m) {
         m.Method("Back", &UIController::Back);
@@ -226,6 +232,7 @@ class UIController : public engine::Behaviour {
         m.Method("BounceItems", &UIController::BounceItems);
         m.Method("BounceGacha", &UIController::BounceGacha);
         m.Method("InitUIStringName", &UIController::InitUIStringName);
+        m.Method("SetUpTravelIndicators", &UIController::SetUpTravelIndicators);
     }
 
     // ---- pages ----
@@ -290,6 +297,18 @@ class UIController : public engine::Behaviour {
     /// Editor tool: names each uiStrings entry after its text's id.
     void InitUIStringName();
 
+    // ---- world icons ----
+    /// The first free arrow of the controller's own list, else a new clone of genericTravelIcon
+    /// under worldUI added to it. Null, with an error naming the controller, without a template.
+    TravelIcon* GetTravelIcon();
+    /// Editor conversion: every placed travel arrow (not a pooled copy of a template) snaps, and a
+    /// copy of genericTravelIndicator is made at its world point with its name, symbol,
+    /// destinations, snap edge and sub-location.
+    void SetUpTravelIndicators();
+    /// Puts every base-scene item of the camera's sub-location over its world point; run when a
+    /// location scene has loaded.
+    void PlaceBaseSceneUI();
+
     /// The scaler's width-or-height match for a screen: 0 (width) below an aspect of 0.55, else 1.
     static float CanvasMatchFor(int screenWidth, int screenHeight);
 
@@ -305,6 +324,9 @@ class UIController : public engine::Behaviour {
     void BackKey();
     void SetMenuButtonsInteractable(bool interactable);
     void SetRedEnvelopesShown(bool shown);
+    /// The base-scene items bound to the camera's current sub-location.
+    std::vector<engine::Ref<UIWorldItem>> BaseSceneUIHere() const;
 
-    bool saveFound_ = false; ///< a save existed when the controller woke, before the game manager loaded it
+    std::vector<engine::Ref<UIIcon>> travelIcons_; ///< GetTravelIcon's arrows, in creation order; never shrinks
+    bool saveFound_ = false;                       ///< a save existed when the controller woke, before the game manager loaded it
 };

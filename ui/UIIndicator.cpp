@@ -50,6 +50,36 @@ bool TemplateCarries(const engine::Template& source, std::string_view iconType) 
 
 } // namespace
 
+template <class T> T* indicator_detail::FirstFree(const Pool& pool) {
+    for (const engine::Ref<UIIcon>& entry : pool) {
+        // An icon destroyed with its scene reads as null, or is still waiting for the end of the frame.
+        UIIcon* pooled = entry.Get();
+        if (!pooled || pooled->IsPendingDestroy() || pooled->gameObject().IsPendingDestroy()) continue;
+        T* typed = dynamic_cast<T*>(pooled);
+        if (typed && !typed->inUse) return typed;
+    }
+    return nullptr;
+}
+
+template BasicIcon* indicator_detail::FirstFree<BasicIcon>(const indicator_detail::Pool&);
+template TravelIcon* indicator_detail::FirstFree<TravelIcon>(const indicator_detail::Pool&);
+
+UIIcon* indicator_detail::Clone(Pool& pool, const engine::Template& source, const std::string& who) {
+    engine::Ref<engine::GameObject> parent;
+    if (const UIController* ui = UIController::instance)
+        if (engine::Canvas* worldUI = ui->worldUI.Get()) parent = &worldUI->gameObject();
+    const engine::Ref<engine::GameObject> clone = engine::Instantiate(source, parent);
+    engine::GameObject* made = clone.Get();
+    UIIcon* icon = made ? made->GetComponent<UIIcon>() : nullptr;
+    if (!icon) {
+        engine::Log::Error(who + ": the template '" + source.path + "' did not make an icon");
+        if (made) engine::Object::Destroy(made);
+        return nullptr;
+    }
+    pool.emplace_back(icon);
+    return icon;
+}
+
 UIIcon* indicator_detail::AddGeneric(Pool& pool, std::string_view iconType, const UIIndicator& marker) {
     const UIController* ui = UIController::instance;
     const std::string who = "Marker '" + marker.gameObject().Path() + "'";
@@ -57,20 +87,8 @@ UIIcon* indicator_detail::AddGeneric(Pool& pool, std::string_view iconType, cons
         engine::Log::Error(who + ": no UIController to take a " + std::string(iconType) + " template from; no icon is shown");
         return nullptr;
     }
-    for (const engine::Template& source : ui->genericIcons) {
-        if (!TemplateCarries(source, iconType)) continue;
-        engine::Ref<engine::GameObject> parent;
-        if (engine::Canvas* worldUI = ui->worldUI.Get()) parent = &worldUI->gameObject();
-        const engine::Ref<engine::GameObject> clone = engine::Instantiate(source, parent);
-        engine::GameObject* made = clone.Get();
-        UIIcon* icon = made ? made->GetComponent<UIIcon>() : nullptr;
-        if (!icon) {
-            engine::Log::Error(who + ": the template '" + source.path + "' did not make a " + std::string(iconType));
-            return nullptr;
-        }
-        pool.emplace_back(icon);
-        return icon;
-    }
+    for (const engine::Template& source : ui->genericIcons)
+        if (TemplateCarries(source, iconType)) return Clone(pool, source, who);
     engine::Log::Error(who + ": UIController.genericIcons has no " + std::string(iconType) +
                        " template; the marker shows no icon");
     return nullptr;
@@ -89,13 +107,7 @@ template <class T> indicator_detail::Pool& UIIndicatorT<T>::indicatorPool() {
 }
 
 template <class T> T* UIIndicatorT<T>::GetItem() const {
-    for (const engine::Ref<UIIcon>& entry : indicatorPool()) {
-        // An icon destroyed with its scene reads as null, or is still waiting for the end of the frame.
-        UIIcon* pooled = entry.Get();
-        if (!pooled || pooled->IsPendingDestroy() || pooled->gameObject().IsPendingDestroy()) continue;
-        T* typed = dynamic_cast<T*>(pooled);
-        if (typed && !typed->inUse) return typed;
-    }
+    if (T* free = indicator_detail::FirstFree<T>(indicatorPool())) return free;
     return AddGeneric();
 }
 

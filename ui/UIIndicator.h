@@ -23,6 +23,10 @@ class UIIcon;
 class BasicIcon;
 class UIWorldItem;
 
+namespace engine {
+struct Template;
+}
+
 class UIIndicator : public engine::Behaviour {
   public:
     engine::Event onClick; ///< run when its icon is tapped
@@ -40,11 +44,16 @@ class UIIndicator : public engine::Behaviour {
 };
 
 namespace indicator_detail {
-/// The pool of one icon type.
+/// A list of pooled icons: the markers' per-type pools and UIController's travel arrows.
 using Pool = std::vector<engine::Ref<UIIcon>>;
+/// The first icon of `pool`, in creation order, that is a T, alive and not in use; null when none.
+template <class T> T* FirstFree(const Pool& pool);
+/// A new clone of `source` under UIController.worldUI, appended to `pool`. Null, with an error
+/// starting with `who`, when the clone has no UIIcon.
+UIIcon* Clone(Pool& pool, const engine::Template& source, const std::string& who);
 /// A new clone of the first template in UIController.genericIcons whose root carries `iconType`,
-/// under UIController.worldUI, appended to `pool`. Null, with an error naming `marker`, when there
-/// is no controller or no such template.
+/// appended to `pool`. Null, with an error naming `marker`, when there is no controller or no such
+/// template.
 UIIcon* AddGeneric(Pool& pool, std::string_view iconType, const UIIndicator& marker);
 /// Registers a reset of `pool` with the process statics, once per pool.
 void RegisterPoolReset(Pool& pool, std::string_view iconType);

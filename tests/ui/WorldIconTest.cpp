@@ -1,5 +1,6 @@
 // World icons: the visibility hysteresis, edge snapping, the per-type pools across scenes, marker
-// loads (inactive, twice, without a template) and the arrows' taps, on a small UI built in code
+// loads (inactive, twice, without a template), the arrows' taps, and the controller's share (its
+// own arrow list, the editor conversion, the base-scene items' step), on a small UI built in code
 // with the sample content's icon templates.
 
 #include "core/GameManager.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -457,3 +459,106 @@ TEST_F(WorldIconTest, OnAWorldSpaceCanvasAnIconStaysOverItsWorldPointAsTheCamera
 }
 
 } // namespace
+
+// ---- the controller's share: its own travel-arrow list, the editor conversion, base-scene items ----
+
+TEST_F(WorldIconTest, GetTravelIconHandsOutTheFirstFreeArrowElseANewCloneUnderWorldUI) {
+    ui_->genericTravelIcon = engine::Template{"worldUI/TravelIcon"};
+    TravelIcon* first = ui_->GetTravelIcon();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->gameObject().parent(), &worldUI_->gameObject());
+    first->inUse = true;
+    TravelIcon* second = ui_->GetTravelIcon();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first) << "an arrow in use is not handed out again";
+    EXPECT_FALSE(second->inUse);
+    EXPECT_EQ(ui_->GetTravelIcon(), second) << "a free arrow is reused, not cloned";
+    EXPECT_TRUE(TravelIndicator::indicatorPool().empty()) << "the markers' pool is another list";
+
+    // A free arrow that went with its object is skipped.
+    second->inUse = true;
+    first->inUse = false;
+    engine::Object::Destroy(&first->gameObject());
+    TravelIcon* third = ui_->GetTravelIcon();
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third, first);
+    EXPECT_NE(third, second);
+
+    ui_->genericTravelIcon = {};
+    third->inUse = true;
+    engine::LogCapture log;
+    EXPECT_EQ(ui_->GetTravelIcon(), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "UIController 'UIController'"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "genericTravelIcon"));
+}
+
+TEST_F(WorldIconTest, SetUpTravelIndicatorsTurnsPlacedArrowsIntoSnappedMarkers) {
+    const float minX = -3.f, maxX = 30.f;
+    CameraManager::LocationBorders free;
+    free.subLocation = GameManager::SubLocation::GreatCity_Mall;
+    free.minX = minX;
+    free.maxX = maxX;
+    cameras_->borders = {free};
+    ui_->genericTravelIndicator = engine::Template{"worldUI/TravelIndicator"};
+
+    // A hand-placed arrow, and one the markers' pool handed out (a copy of the template).
+    GameObject* placedObject = engine::Instantiate(engine::Template{"worldUI/TravelIcon"}, &worldUI_->gameObject()).Get();
+    ASSERT_NE(placedObject, nullptr);
+    placedObject->SetName("ToTheMall");
+    auto* placed = placedObject->GetComponent<TravelIcon>();
+    placed->snapSettings = SnapToEdges::LEFT;
+    placed->location = GameManager::SubLocation::GreatCity_Mall;
+    TravelIcon::TravelCondition toMall;
+    toMall.alwaysViable = true;
+    toMall.activity = 43;
+    placed->travelConditions = {toMall};
+    placed->icon->sprite = "Sprites/UI/Arrow";
+    placed->GetUIWorldItem()->worldPos = {12.f, 2.5f, 0.f};
+    auto& pooledMarker = Marker<TravelIndicator>("Pooled", {5.f, 0.f, 0.f});
+    pooledMarker.Load();
+    ASSERT_NE(pooledMarker.cache.Get(), nullptr);
+
+    ui_->SetUpTravelIndicators();
+
+    std::vector<TravelIndicator*> made;
+    for (TravelIndicator* marker : GameObject::FindObjectsOfType<TravelIndicator>(true))
+        if (marker != &pooledMarker) made.push_back(marker);
+    ASSERT_EQ(made.size(), 1u) << "only the placed arrow is converted";
+    const TravelIndicator& marker = *made.front();
+    EXPECT_EQ(marker.gameObject().name(), "ToTheMall");
+    EXPECT_FLOAT_EQ(placed->GetUIWorldItem()->worldPos.x, minX + 0.36f) << "the arrow snaps first";
+    EXPECT_FLOAT_EQ(marker.transform().position().x, minX + 0.36f);
+    EXPECT_FLOAT_EQ(marker.transform().position().y, 2.5f);
+    EXPECT_EQ(marker.icon, "Sprites/UI/Arrow");
+    EXPECT_EQ(marker.snapSettings, SnapToEdges::LEFT);
+    EXPECT_EQ(marker.location, GameManager::SubLocation::GreatCity_Mall);
+    ASSERT_EQ(marker.conditions.size(), 1u);
+    EXPECT_TRUE(marker.conditions[0].alwaysViable);
+    EXPECT_EQ(marker.conditions[0].activity, 43);
+}
+
+TEST_F(WorldIconTest, BaseSceneItemsRefreshVisibilityEveryTickAndMoveOnlyWhenALocationLoads) {
+    // Two items over the same off-screen point, one bound to the camera's sub-location.
+    cameras_->cameraLocation = GameManager::SubLocation::GreatCity_Mall;
+    UIWorldItem& here = Pinned({540.f, 960.f});
+    UIWorldItem& elsewhere = Pinned({540.f, 960.f});
+    here.visible = true;
+    elsewhere.visible = true;
+    here.worldPos = elsewhere.worldPos = {3.f * HalfWidth(), 0.f, 0.f};
+    ui_->baseSceneUI = {{&here, GameManager::SubLocation::GreatCity_Mall},
+                        {&elsewhere, GameManager::SubLocation::MushroomVillage_Lake}};
+    const Vector2 before = dynamic_cast<engine::RectTransform&>(here.transform()).anchoredPosition;
+
+    ui_->UIUpdate();
+    EXPECT_EQ(dynamic_cast<engine::RectTransform&>(here.transform()).anchoredPosition, before) << "a tick does not move it";
+    EXPECT_TRUE(here.visible) << "still fully on screen where it stands";
+    EXPECT_TRUE(elsewhere.visible);
+
+    ui_->PlaceBaseSceneUI(); // a location scene has loaded
+    EXPECT_NE(dynamic_cast<engine::RectTransform&>(here.transform()).anchoredPosition, before);
+    EXPECT_EQ(dynamic_cast<engine::RectTransform&>(elsewhere.transform()).anchoredPosition, before)
+        << "an item of another sub-location stays";
+    ui_->UIUpdate();
+    EXPECT_FALSE(here.visible) << "the tick's visibility step sees it off screen";
+    EXPECT_TRUE(elsewhere.visible) << "not refreshed away from its sub-location";
+}
