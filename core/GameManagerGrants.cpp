@@ -26,6 +26,7 @@
 #include "story/DiaryPage.h"
 #include "ui/DailyIndicator.h"
 #include "ui/DailyPopUp.h"
+#include "ui/Pages.h"
 #include "ui/UIController.h"
 #include "world/Toy.h"
 #include "world/outings/DeepForestManager.h"
@@ -66,20 +67,22 @@ void ShowCarrots(int carrots) {
     if (engine::Text* label = ui->_currency2.Get()) label->text = text;
 }
 
-/// A HUD button the flights start or end at. The controller keeps only the carrot label, so the
-/// carrot button is that label's object and the others are found by name.
-engine::GameObject* HudButton(std::string_view name) {
-    if (name == "CarrotButton") {
-        if (const UIController* ui = UIController::instance)
-            if (engine::Text* label = ui->carrotsDisplay.Get()) return &label->gameObject();
-    }
-    return engine::GameObject::FindByName(name, true);
+/// Where a flight starts at a HUD button of the controller (named by its field for the warning);
+/// the origin when the scene has no such button.
+engine::Vector3 HudButtonPosition(const engine::Component* button, std::string_view field) {
+    if (button != nullptr) return button->transform().position();
+    engine::Log::Warning("GameManager: the UI controller has no " + std::string(field) + "; the flight starts at the origin");
+    return {};
 }
 
-engine::Vector3 HudButtonPosition(std::string_view name) {
-    if (const engine::GameObject* button = HudButton(name)) return button->transform().position();
-    engine::Log::Warning("GameManager: no HUD " + std::string(name) + "; the flight starts at the origin");
-    return {};
+engine::Button* CoinsButton() {
+    const UIController* ui = UIController::instance;
+    return ui ? ui->coinsBtn.Get() : nullptr;
+}
+
+engine::Button* MailButton() {
+    const UIController* ui = UIController::instance;
+    return ui ? ui->mailBtn.Get() : nullptr;
 }
 
 std::string NetworkDateText(engine::DateTime date) {
@@ -173,7 +176,7 @@ void GameManager::DelaySpawnCarrots(int count) {
 
 void GameManager::SpawnRemoveCarrots(int count, engine::Vector3 dest) {
     if (_carrot.empty() || count <= 0) return;
-    const engine::Vector3 from = HudButtonPosition("CarrotButton");
+    const engine::Vector3 from = HudButtonPosition(CoinsButton(), "coinsBtn");
     for (int i = 0; i < count; ++i) {
         const engine::Ref<engine::GameObject> made =
             engine::Instantiate(_carrot, from, engine::Ref<engine::GameObject>(gameObject()));
@@ -376,7 +379,7 @@ void GameManager::BuyNewGamePackage() {
     Save& save = Live();
     if (save.useNewGamePackage) return;
     save.useNewGamePackage = true;
-    // The controller has no new-game-package button; the flag alone records the purchase.
+    if (UIController* ui = UIController::instance) ui->autoSetNewGamePackageVisible();
     DelaySave();
 }
 
@@ -410,7 +413,8 @@ Toy* GameManager::SpawnItem(const Item& item) {
 
 Toy* GameManager::SpawnItem(engine::ResourcePath sprite, engine::Vector3 origin) {
     // The side menu opens so the icon has its button to fly to.
-    if (UIController* ui = UIController::instance) ui->menuLocked = false;
+    UIController* ui = UIController::instance;
+    if (ui) ui->OpenMenu();
     if (toyTemplate.empty()) {
         engine::Log::Warning("SpawnItem: the game manager has no icon template (toyTemplate); nothing flies");
         return nullptr;
@@ -425,7 +429,12 @@ Toy* GameManager::SpawnItem(engine::ResourcePath sprite, engine::Vector3 origin)
     }
     if (engine::SpriteRenderer* renderer = toy->sr.Get()) renderer->sprite = std::move(sprite);
     toy->scale = 0.4f;
-    toy->targetRectTransform = engine::Ref<engine::GameObject>(HudButton("ItemsButton"));
+    engine::Button* items = ui ? ui->itemsBtn.Get() : nullptr;
+    if (items == nullptr) engine::Log::Warning("SpawnItem: the UI controller has no itemsBtn; the icon lands where it is");
+    toy->targetRectTransform = engine::Ref<engine::GameObject>(items ? &items->gameObject() : nullptr);
+    toy->reached.AddListener([] {
+        if (UIController* controller = UIController::instance) controller->BounceItems();
+    });
     return toy;
 }
 
@@ -505,8 +514,12 @@ void GameManager::CollectCarrot() {
 void GameManager::DailyPrize() {
     Save& save = Live();
     if (!save.helpViewed) {
-        // The help page opens in its place; its closing runs the rule again.
-        engine::Log::Info("DailyPrize: help not viewed; the help page comes first");
+        // The help page opens in its place; opening it marks it viewed and closing it runs the rule again.
+        const UIController* ui = UIController::instance;
+        if (HelpPage* help = ui ? ui->helpPage.Get() : nullptr)
+            help->Open();
+        else
+            engine::Log::Warning("DailyPrize: help not viewed and the UI controller has no helpPage; no prize");
         return;
     }
     const engine::DateTime now = CurrentTime();
@@ -549,7 +562,7 @@ void GameManager::SetCaveLight() {
 }
 
 void GameManager::CollectMail() {
-    engine::Vector3 from = HudButtonPosition("MailButton");
+    engine::Vector3 from = HudButtonPosition(MailButton(), "mailBtn");
     from.z = -1.f;
     SpawnCarrots(50, from, false);
     Save& save = Live();

@@ -16,13 +16,12 @@ NIBU_COMPONENT(CarrotBurst);
 
 namespace {
 
-/// Where a paying pickup lands: the carrot button, none when the HUD has no carrot label.
+/// Where a paying pickup lands: the controller's carrot button, none when the HUD has none.
 std::optional<engine::Vector3> CarrotButton() {
     const UIController* ui = UIController::instance;
-    if (ui == nullptr) return std::nullopt;
-    const engine::Text* label = ui->carrotsDisplay.Get();
-    if (label == nullptr) return std::nullopt;
-    return label->transform().position();
+    const engine::Button* button = ui ? ui->coinsBtn.Get() : nullptr;
+    if (button == nullptr) return std::nullopt;
+    return button->transform().position();
 }
 
 } // namespace
@@ -73,6 +72,9 @@ void CarrotBurst::Update() {
 
 void CarrotBurst::Land() {
     landed_ = true;
-    if (!overrideDest) PayNow();
+    if (!overrideDest) {
+        PayNow();
+        if (UIController* ui = UIController::instance) ui->CoinBounce();
+    }
     engine::Object::Destroy(&gameObject());
 }

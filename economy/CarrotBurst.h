@@ -2,8 +2,8 @@
 // A flying carrot pickup: made by the game manager's carrot grants, it bursts out (when forced),
 // then homes in on the HUD carrot button and pays its worth there once; or, given an override
 // destination, flies there and vanishes without paying (carrots being spent).
-// Stand-in of the crop's pickup: the burst and flight only; no sprite, sound or coin bounce. The
-// carrot button is the object of the controller's carrot label.
+// A paying pickup bounces the controller's carrot icon on arrival; the carrot button is the
+// controller's coinsBtn. The pickup has no sprite or sound.
 
 #include "platform/Component.h"
 #include "platform/Math.h"

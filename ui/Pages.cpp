@@ -1,5 +1,8 @@
 #include "ui/Pages.h"
 
+#include "core/GameManager.h"
+#include "core/GameManagerSave.h"
+#include "core/SaveManager.h"
 #include "platform/Animator.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
@@ -14,6 +17,18 @@ NIBU_COMPONENT(LoadingPopup);
 NIBU_COMPONENT(GameOverUI);
 NIBU_COMPONENT(ItemDisplay);
 NIBU_COMPONENT(ItemsMenu);
+
+void HelpPage::Open() {
+    UIPage::Open();
+    SaveManager::save.helpViewed = true;
+}
+
+void HelpPage::Close() {
+    const bool wasShown = IsVisible();
+    UIPage::Close();
+    // Closing a page that was never shown (the controller's start-up sweep) is no visit to help.
+    if (GameManager* gm = GameManager::instance; gm && wasShown) gm->DailyPrize();
+}
 
 void LoadingPopup::Open() {
     UIPage::Open();

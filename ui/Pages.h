@@ -7,7 +7,8 @@
 // InfoPopup    the information popup. Shows and hides; no texts.
 // OptionsUIPage the settings page with its debug field (AddDebugText writes there); no settings,
 //              languages or music level.
-// HelpPage     the help popup. Shows and hides; no help texts.
+// HelpPage     the help popup: opening it marks the help viewed in the save, closing it runs the
+//              daily prize rule. No help texts.
 // LoadingPopup the loading popup: Open shows uiStrings[69] in its label, EditLoadText sets the
 //              label, Done plays its animator's "Done" trigger (when it has an animator) and closes
 //              the popup one second later. No spinner.
@@ -47,6 +48,11 @@ class OptionsUIPage : public UIPage {
 class HelpPage : public UIPage {
   public:
     template <class V> void Reflect(V& v) { UIPage::Reflect(v); }
+
+    /// Shows the page and sets the save's helpViewed.
+    void Open() override;
+    /// Hides the page; when it was shown, the game manager's DailyPrize runs.
+    void Close() override;
 };
 
 class LoadingPopup : public UIPage {

@@ -15,6 +15,7 @@
 #include "services/publisher/NotificationManager.h"
 #include "ui/DailyIndicator.h"
 #include "ui/DailyPopUp.h"
+#include "ui/Pages.h"
 #include "ui/UIController.h"
 #include "world/Toy.h"
 
@@ -36,10 +37,19 @@ class GrantsTest : public SchedulerFixture {
             engine::GameObject& ui = engine::GameObject::Create("UI");
             ui_ = ui.AddComponent<UIController>();
             engine::GameObject& label = engine::GameObject::Create("Carrots", &ui);
-            label.transform().SetPosition({-2.f, 8.f, 0.f});
+            label.transform().SetPosition({-1.f, 8.f, 0.f});
             label_ = label.AddComponent<engine::Text>();
             ui_->carrotsDisplay = label_;
-            engine::GameObject::Create("ItemsButton", &ui).transform().SetPosition({3.f, 8.f, 0.f});
+            // The flights use the controller's buttons, away from the label.
+            ui_->coinsBtn = HudButton(ui, "CoinsIcon", {-2.f, 8.f, 0.f});
+            ui_->itemsBtn = HudButton(ui, "BtnItems", {3.f, 8.f, 0.f});
+            ui_->mailBtn = HudButton(ui, "MailBtn", {1.f, 7.f, 0.f});
+            engine::GameObject& offer = engine::GameObject::Create("NewGamePackage", &ui);
+            ui_->newGamePackage = engine::Ref<engine::GameObject>(&offer);
+            engine::GameObject& help = engine::GameObject::Create("HelpPage", &ui);
+            help_ = help.AddComponent<HelpPage>();
+            help.SetActive(false);
+            ui_->helpPage = help_;
 
             engine::GameObject& popup = engine::GameObject::Create("DailyPopUp", &ui);
             popup_ = popup.AddComponent<DailyPopUp>();
@@ -58,6 +68,11 @@ class GrantsTest : public SchedulerFixture {
         });
     }
 
+    static engine::Button* HudButton(engine::GameObject& ui, const char* name, engine::Vector3 at) {
+        engine::GameObject& button = engine::GameObject::Create(name, &ui);
+        button.transform().SetPosition(at);
+        return button.AddComponent<engine::Button>();
+    }
     static std::vector<CarrotBurst*> Pickups() { return engine::Object::FindObjectsOfType<CarrotBurst>(true); }
     static GameManager::Save& Save() { return SaveManager::save; }
     /// Frames until no pickup is left, at most `seconds`; the time they took.
@@ -72,6 +87,7 @@ class GrantsTest : public SchedulerFixture {
 
     UIController* ui_ = nullptr;
     engine::Text* label_ = nullptr;
+    HelpPage* help_ = nullptr;
     DailyPopUp* popup_ = nullptr;
     DailyIndicator* track_ = nullptr;
     NetworkTime* network_ = nullptr;
@@ -120,6 +136,7 @@ TEST_F(GrantsTest, AFlightPaysOnceOnLandingWithinTwoSecondsAndShowsTheCount) {
     EXPECT_LT(took, 2.f);
     EXPECT_EQ(Save().carrots, 105);
     EXPECT_EQ(label_->text, "105");
+    EXPECT_LT(ui_->coinsBounce, 1.f) << "the carrot icon bounces as they land";
     Frames(120);
     EXPECT_EQ(Save().carrots, 105) << "each pickup pays once";
 }
@@ -313,17 +330,36 @@ TEST_F(GrantsTest, DailyPrizeWithAFutureBaseResetsItAndOffersNothing) {
     EXPECT_FALSE(popup_->gameObject().activeSelf());
     EXPECT_EQ(track_->presetDay, -1);
 
-    // Help not yet seen: the rule waits for it.
+    // Help not yet seen: the help page opens in the prize's place, and closing it runs the rule.
     Save().helpViewed = false;
     Save().GameStartTime = Now().AddDays(-5);
     g.DailyPrize();
     EXPECT_FALSE(popup_->gameObject().activeSelf());
+    EXPECT_TRUE(help_->IsVisible());
+    EXPECT_TRUE(Save().helpViewed) << "opening help marks it viewed";
+    help_->Close();
+    EXPECT_TRUE(popup_->gameObject().activeSelf()) << "the prize follows the help";
+    popup_->Close();
+    help_->Close();
+    EXPECT_FALSE(popup_->gameObject().activeSelf()) << "a help page already closed runs nothing";
 
     // The popup wraps the track's day.
     Save().dailyPrizeNum = 7;
     g.DailyPrizePopUp();
     EXPECT_EQ(Save().dailyPrizeNum, 0);
     EXPECT_EQ(track_->presetDay, 0);
+}
+
+TEST_F(GrantsTest, TheNewGamePackageIsBoughtOnceAndItsOfferHides) {
+    GameManager& g = Scene();
+    Save().useNewGamePackage = false;
+    ui_->newGamePackage->SetActive(true);
+    g.BuyNewGamePackage();
+    EXPECT_TRUE(Save().useNewGamePackage);
+    EXPECT_FALSE(ui_->newGamePackage->activeSelf());
+    ui_->newGamePackage->SetActive(true);
+    g.BuyNewGamePackage();
+    EXPECT_TRUE(ui_->newGamePackage->activeSelf()) << "a second purchase changes nothing";
 }
 
 TEST_F(GrantsTest, MoonCardStartsAtTheNetworkDateAndExtendsByCalendarMonths) {
@@ -383,17 +419,27 @@ TEST_F(GrantsTest, MoonCardMonthsBoughtOfflineCountOnceAndAnAnswerKeepsThemAll) 
 
 TEST_F(GrantsTest, TicketsAndFertiliserGrantByCatalogueNumberAndTheIconFliesToTheItemsButton) {
     GameManager& g = Scene();
+    ui_->menuLocked = true;
+    ui_->menuOpened = false;
     g.AddGachaTicket(2);
     EXPECT_EQ(SaveManager::NumberOfInventoryItem(37), 2);
+    EXPECT_FALSE(ui_->menuLocked) << "the side menu opens for the icon";
+    EXPECT_TRUE(ui_->menuOpened);
     std::vector<Toy*> icons = engine::Object::FindObjectsOfType<Toy>(true);
     ASSERT_EQ(icons.size(), 1u);
     ASSERT_TRUE(icons[0]->sr);
     EXPECT_EQ(icons[0]->sr->sprite, NibuItemData::GetItem(37)->icon());
     EXPECT_FLOAT_EQ(icons[0]->scale, 0.4f);
+    EXPECT_EQ(icons[0]->targetRectTransform.Get(), &ui_->itemsBtn->gameObject());
     int reached = 0;
-    icons[0]->reached.AddListener([&reached] { ++reached; });
+    float bounceOnArrival = 1.f;
+    icons[0]->reached.AddListener([&] {
+        ++reached;
+        bounceOnArrival = ui_->itemsBounce;
+    });
     Frames(90);
     EXPECT_EQ(reached, 1);
+    EXPECT_EQ(bounceOnArrival, 0.f) << "the items button bounces when the icon arrives";
     EXPECT_TRUE(engine::Object::FindObjectsOfType<Toy>(true).empty());
 
     g.AddGachaTix(3);
@@ -472,6 +518,10 @@ TEST_F(GrantsTest, MailPaysFiftyFromTheMailButtonAndRestartsTheCrop) {
     engine::GameObject::Create("Notifications").AddComponent<NotificationManager>();
     engine::LogCapture log;
     g.CollectMail();
+    for (const CarrotBurst* pickup : Pickups()) {
+        EXPECT_FLOAT_EQ(pickup->transform().position().x, 1.f) << "from the mail button";
+        EXPECT_FLOAT_EQ(pickup->transform().localPosition().z, 5.f);
+    }
     EXPECT_EQ(Save().CarrotStartTime, Now());
     EXPECT_DOUBLE_EQ(Save().carrotStartOA, Now().ToOADate());
     EXPECT_TRUE(log.Contains("NotificationManager: FarmCountdown"));
