@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/GameManagerCharacters.h"
 #include "core/GameManagerSave.h"
+#include "core/ItemNumbers.h"
 #include "core/SaveManager.h"
 #include "economy/CashShopUIPage.h"
 #include "platform/DateTime.h"
@@ -140,9 +141,9 @@ bool CustomDialogueCondition::Basic(const Dialogue* dialogue) const {
     case ConditionType::TRAVELTIMELEFT:
         return TravelMinutesPart() >= value;
     case ConditionType::SHIPTICKET:
-        return !SaveManager::HasInventoryItem(kShipTicketItem);
+        return !SaveManager::HasInventoryItem(ItemNumbers::kShipTicket);
     case ConditionType::SHIPTICKETORCARROT:
-        return !SaveManager::HasInventoryItem(kShipTicketItem) && save.carrots <= value;
+        return !SaveManager::HasInventoryItem(ItemNumbers::kShipTicket) && save.carrots <= value;
     case ConditionType::ISONEDIALOGUE:
         return !engine::Prefs::HasKey(HasValue);
     }

@@ -67,8 +67,6 @@ class CustomDialogueCondition {
     /// True when at least one condition passes (false for none); stops at the first that passes.
     static bool CheckAny(std::span<const CustomDialogueCondition> conditions, const Dialogue* dialogue = nullptr);
 
-    static constexpr int kShipTicketItem = 405; ///< SHIPTICKET and SHIPTICKETORCARROT test it
-
   private:
     /// The result before reverseCheck.
     bool Basic(const Dialogue* dialogue) const;

@@ -5,6 +5,7 @@
 #include "core/GameManagerLive.h"
 #include "core/GameManagerSave.h"
 #include "core/Item.h"
+#include "core/ItemNumbers.h"
 #include "core/NetworkTime.h"
 #include "core/NibuItemData.h"
 #include "core/SaveManager.h"
@@ -43,15 +44,8 @@ using game_manager::Live;
 
 namespace {
 
-constexpr int kCapsuleTicket = 37;
-constexpr int kGoldenTicket = 40;
-constexpr int kMountainTicket = 74;
-constexpr int kFertiliserStart = 112;
-constexpr int kMoonCard = 158;
-constexpr int kMoonClub = 159;
-constexpr int kSuperFertiliser = 393;
-constexpr int kShipTicket = 405;
-constexpr int kSuperCapsuleTicket = 406;
+using namespace ItemNumbers;
+
 constexpr int kDeepForestFinds[] = {178, 179, 180, 181, 182};
 
 /// The int nearest to a wider count: carrots saturate instead of wrapping.

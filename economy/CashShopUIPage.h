@@ -7,8 +7,6 @@
 
 class CashShopUIPage : public UIPage {
   public:
-    static constexpr int kClubMoonItem = 159; ///< the moon-club membership item
-
     template <class V> void Reflect(V& v) { UIPage::Reflect(v); }
 
     /// True while the moon-club membership item is in the inventory.

@@ -2,6 +2,7 @@
 
 #include "core/GameManagerCharacters.h"
 #include "core/GameManagerSave.h"
+#include "core/ItemNumbers.h"
 #include "core/SaveManager.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Format.h"
@@ -313,7 +314,7 @@ void Dialogue::SpawnItem(std::string sprite) {
 
 void Dialogue::UseShipTicket() {
     if (GameManager* gm = RunningGame("UseShipTicket")) {
-        gm->RemoveItem(CustomDialogueCondition::kShipTicketItem);
+        gm->RemoveItem(ItemNumbers::kShipTicket);
         gm->DelaySave();
     }
 }

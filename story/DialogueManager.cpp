@@ -5,6 +5,7 @@
 #include "core/GameManagerLive.h"
 #include "core/GameManagerSave.h"
 #include "core/Item.h"
+#include "core/ItemNumbers.h"
 #include "core/NibuItemData.h"
 #include "core/SaveManager.h"
 #include "platform/Animator.h"
@@ -33,8 +34,8 @@ using Convo = Dialogue::Conversation;
 using ConvoType = Dialogue::Conversation::ConvoType;
 using Requirement = Dialogue::Conversation::FriendshipRequirement;
 
-constexpr int kCapsuleTicket = 37;
-constexpr int kSuperCapsuleTicket = 406;
+using ItemNumbers::kCapsuleTicket;
+using ItemNumbers::kSuperCapsuleTicket;
 
 // Reveal timing: each character's animation and the delay before the next one starts; a hurried
 // line keeps what is revealed and goes on at the faster pace.

@@ -8,6 +8,7 @@
 #include "core/FriendshipFixture.h"
 #include "core/GameManagerCharacters.h"
 #include "core/GameManagerSave.h"
+#include "core/ItemNumbers.h"
 #include "core/SaveManager.h"
 #include "platform/Clock.h"
 #include "platform/GameObject.h"
@@ -393,9 +394,9 @@ TEST_F(DialogueTest, GrantAndCameraActionsReachTheGameManagerAndTheCamera) {
     EXPECT_TRUE(SaveManager::HasInventoryItem(12));
     d.AddGachaTicket(2);
     EXPECT_TRUE(SaveManager::HasInventoryItem(37));
-    Own(CustomDialogueCondition::kShipTicketItem);
+    Own(ItemNumbers::kShipTicket);
     d.UseShipTicket();
-    EXPECT_FALSE(SaveManager::HasInventoryItem(CustomDialogueCondition::kShipTicketItem));
+    EXPECT_FALSE(SaveManager::HasInventoryItem(ItemNumbers::kShipTicket));
 
     engine::GameObject& camObject = engine::GameObject::Create("CameraManager");
     CameraManager* cam = camObject.AddComponent<CameraManager>();
