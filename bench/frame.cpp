@@ -2,6 +2,7 @@
 // objects: 1,000 objects with 3 behaviours each, every Update a tiny bit of work. Prints the ratio
 // of the medians of several interleaved runs (the goal is at most 2x).
 
+#include "BenchSupport.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
@@ -73,19 +74,6 @@ void BM_PlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoop);
 
-template <class F> double NanosPerFrame(int frames, F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
-        f();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(end - start).count() / frames;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -94,16 +82,12 @@ int main(int argc, char** argv) {
 
     // Interleaved runs in the same process, so both sides see the same machine state.
     const auto& all = World();
-    std::vector<double> engineRuns, plainRuns;
-    for (int run = 0; run < 15; ++run) {
-        engineRuns.push_back(NanosPerFrame(200, [] { engine::Engine::Tick(kDt); }));
-        plainRuns.push_back(NanosPerFrame(200, [&] {
+    const auto [e, p] = bench::InterleavedMedians(
+        15, 200, [] { engine::Engine::Tick(kDt); },
+        [&] {
             PlainLoop(all);
             benchmark::ClobberMemory();
-        }));
-    }
-    const double e = Median(engineRuns);
-    const double p = Median(plainRuns);
+        });
     std::printf("frame of %d objects x 3 behaviours: engine %.1f us, plain loop %.1f us, ratio %.2f (goal <= 2.00)\n", kObjects,
                 e / 1000.0, p / 1000.0, e / p);
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 // away) with the check it came in tells whether two builds played the same year for the same seed.
 // A year (365) must stay under 10 s.
 
+#include "BenchSupport.h"
 #include "core/GameManager.h"
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
@@ -111,15 +112,7 @@ class CountingBuf : public std::streambuf {
 };
 
 host::Options MakeOptions(const fs::path& data) {
-    host::Options options;
-    options.mode = host::Mode::Run;
-    options.contentDir = NIBU_CONTENT_DIR;
-    options.dataDir = data.string();
-    options.scene = "NibuTrails";
-    options.clock = "2026-03-02T06:00:00";
-    options.timeZone = "UTC";
-    options.seed = 1234;
-    return options;
+    return bench::SampleRunOptions(data, "2026-03-02T06:00:00");
 }
 
 /// Starts a host on a new game past the tutorial, with the first location scene up.

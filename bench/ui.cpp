@@ -3,6 +3,7 @@
 // the same 200 visibility steps (UIWorldItem::UpdateTransform) on the same icons. Prints the ratio
 // of the medians of interleaved runs (the goal is at most 1.5x).
 
+#include "BenchSupport.h"
 #include "core/GameManager.h"
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
@@ -40,15 +41,7 @@ struct World {
 };
 
 host::Options MakeOptions(const fs::path& data) {
-    host::Options options;
-    options.mode = host::Mode::Run;
-    options.contentDir = NIBU_CONTENT_DIR;
-    options.dataDir = data.string();
-    options.scene = "NibuTrails";
-    options.clock = "2026-03-02T10:00:00";
-    options.timeZone = "UTC";
-    options.seed = 1234;
-    return options;
+    return bench::SampleRunOptions(data, "2026-03-02T10:00:00");
 }
 
 /// The main scene with its first location up and faded in, and 200 more markers bound in the
@@ -128,19 +121,6 @@ void BM_PlainVisibilitySteps(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVisibilitySteps);
 
-template <class F> double NanosPerTick(int ticks, F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < ticks; ++i)
-        f();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(end - start).count() / ticks;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -153,16 +133,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Interleaved runs in the same process, so both sides see the same machine state.
-    std::vector<double> tickRuns, plainRuns;
-    for (int run = 0; run < 15; ++run) {
-        tickRuns.push_back(NanosPerTick(200, UITick));
-        plainRuns.push_back(NanosPerTick(200, [&] {
-            PlainLoop(world.pins);
-            benchmark::ClobberMemory();
-        }));
-    }
-    const double t = Median(tickRuns);
-    const double p = Median(plainRuns);
+    const auto [t, p] = bench::InterleavedMedians(15, 200, UITick, [&] {
+        PlainLoop(world.pins);
+        benchmark::ClobberMemory();
+    });
     std::printf("UI tick with %d bound icons: %.1f us, the same %d visibility steps in a plain loop: %.1f us, ratio %.2f "
                 "(goal <= 1.50)\n",
                 kIcons, t / 1000.0, kIcons, p / 1000.0, t / p);
