@@ -353,8 +353,14 @@ TEST_F(TalkTest, OpeningClosesTheMenuAndLocksItUntilTheEnd) {
         std::function<void()> open;  ///< opens the page (or tries to)
         std::function<void()> close; ///< ends it; null when the opening already closed it
     };
+    // The signpost's choice is a random draw between a talk with answers and one without.
+    const auto playToTheEnd = [&] {
+        UntilAnswers();
+        if (dm->OptionsAvailable()) dm->RespondedYes();
+        UntilEnd();
+    };
     const Row rows[] = {
-        {"played to the end", [&] { dm->InitiateConvo(&post); }, [&] { UntilEnd(); }},
+        {"played to the end", [&] { dm->InitiateConvo(&post); }, playToTheEnd},
         {"by index, answered no", [&] { dm->InitiateConvo(&post, 0); },
          [&] {
              UntilAnswers();
@@ -368,7 +374,7 @@ TEST_F(TalkTest, OpeningClosesTheMenuAndLocksItUntilTheEnd) {
              Frames(2);
              dm->InitiateConvo(&post, 1);
          },
-         [&] { UntilEnd(); }},
+         playToTheEnd},
         {"nothing to play", [&] { dm->InitiateConvo(&poma); }, nullptr},
     };
     for (const Row& row : rows) {
