@@ -4,6 +4,7 @@
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "host/ScreenCamera.h"
+#include "host/ScreenCrop.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenPages.h"
 #include "host/ScreenTalk.h"
@@ -133,7 +134,8 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
                                                                 {"open pages", PagesScreenSection},
                                                                 {"camera", CameraScreenSection},
                                                                 {"grants", GrantsSection},
-                                                                {"talk", TalkSection}};
+                                                                {"talk", TalkSection},
+                                                                {"crop", CropSection}};
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     return sections;
