@@ -134,8 +134,8 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
                                                                 {"open pages", PagesScreenSection},
                                                                 {"camera", CameraScreenSection},
                                                                 {"grants", GrantsSection},
-                                                                {"talk", TalkSection},
-                                                                {"crop", CropSection}};
+                                                                {"talk", TalkSection}};
+    sections.push_back({"crop", CropSection});
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     return sections;
