@@ -4,6 +4,7 @@
 #include "economy/CarrotFarm.h"
 
 #include "SchedulerFixture.h"
+#include "economy/CarrotBalloon.h"
 #include "economy/CarrotBurst.h"
 #include "economy/CarrotStoreTimer.h"
 #include "platform/Object.h"
@@ -229,6 +230,34 @@ TEST_F(CarrotFarmTest, AStartInTheFutureRestartsTheCropNow) {
     EXPECT_EQ(SaveManager::save.CarrotStartTime, Now());
     EXPECT_FALSE(crop_->Ready());
     EXPECT_FALSE(crop_->bigCarrot->enabled());
+}
+
+TEST_F(CarrotFarmTest, AwayFromHomeTheReadyCropArrivesAsItsItemOnce) {
+    Scene();
+    SaveManager::save.location = GameManager::Location::City;
+    GrownFor(MinSec(130));
+    GrownFor(MinSec(131));
+    EXPECT_EQ(SaveManager::NumberOfInventoryItem(32), 1);
+    SaveManager::save.location = GameManager::Location::MushroomVillage;
+}
+
+TEST_F(CarrotFarmTest, ABalloonPaysOneToFiveCarrotsOnceAndRises) {
+    Scene();
+    SaveManager::save.carrots = 0;
+    engine::GameObject& object = engine::GameObject::Create("Balloon");
+    object.transform().SetPosition({2.f, 1.f, 0.f});
+    CarrotBalloon* balloon = object.AddComponent<CarrotBalloon>();
+    engine::GameObject& carrot = engine::GameObject::Create("Carrot", &object);
+    balloon->carrotSprite = &carrot;
+    Frames(1);
+    balloon->Collect();
+    balloon->Collect();
+    EXPECT_FALSE(carrot.activeSelf());
+    const int paid = Landed();
+    EXPECT_GE(paid, 1);
+    EXPECT_LE(paid, 5);
+    Frames(120);
+    EXPECT_GT(object.transform().position().y, 1.05f) << "the empty balloon rises";
 }
 
 } // namespace
