@@ -36,6 +36,7 @@ class AudioManager;
 class Blackout;
 class CameraManager;
 class CarrotFarm;
+class CarrotStoreTimer;
 class DailyIndicator;
 class DailyPopUp;
 class FertiliserSystem;
@@ -326,6 +327,7 @@ class GameManager : public engine::Behaviour {
     engine::LayerMask tapLayers;                           ///< what the tap query looks at
     bool timelapseMode = false;                            ///< activity changes skip the fade; the camera ignores input
     engine::Ref<CarrotFarm> farm;
+    engine::Ref<CarrotStoreTimer> carrotStore; ///< the free-carrots advert button
     engine::Ref<FertiliserSystem> fertiliserSystem;
     engine::Ref<CameraManager> cameraManager;
     engine::Ref<AudioManager> audio;
@@ -370,6 +372,7 @@ class GameManager : public engine::Behaviour {
         v.Field("timelapseMode", timelapseMode);
         v.Field("gameInit", gameInit);
         v.Field("farm", farm);
+        v.Field("carrotStore", carrotStore);
         v.Field("fertiliserSystem", fertiliserSystem);
         v.Field("cameraManager", cameraManager);
         v.Field("audio", audio);

@@ -7,6 +7,7 @@
 #include "core/NibuItemData.h"
 #include "core/SaveManager.h"
 #include "economy/CarrotFarm.h"
+#include "economy/CarrotStoreTimer.h"
 #include "economy/FertiliserSystem.h"
 #include "economy/UseItem.h"
 #include "platform/GameObject.h"

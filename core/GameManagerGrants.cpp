@@ -11,6 +11,7 @@
 #include "core/SaveManager.h"
 #include "economy/CarrotBurst.h"
 #include "economy/CarrotFarm.h"
+#include "economy/CarrotStoreTimer.h"
 #include "economy/FertiliserSystem.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"

@@ -4,6 +4,7 @@
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
 #include "host/ScreenCamera.h"
+#include "host/ScreenCrop.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenPages.h"
 #include "host/ScreenTalk.h"
@@ -134,6 +135,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
                                                                 {"camera", CameraScreenSection},
                                                                 {"grants", GrantsSection},
                                                                 {"talk", TalkSection}};
+    sections.push_back({"crop", CropSection});
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     return sections;

@@ -30,7 +30,7 @@ Flight CarrotsInFlight() {
         if (pickup->IsPendingDestroy()) continue;
         if (pickup->Owed()) {
             ++f.owed;
-            f.due += pickup->reward;
+            f.due += pickup->rewardAmount;
         } else if (pickup->overrideDest) {
             ++f.spending;
         }

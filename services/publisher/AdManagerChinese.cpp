@@ -39,3 +39,10 @@ bool AdManagerChinese::AnswerVideo(ShowResult result) {
     callback(result);
     return true;
 }
+
+void AdManagerChinese::ShowRewardedAds(std::function<void(ShowResult)> onResult) {
+    engine::Log::Info("AdManagerChinese: rewarded advert requested");
+    AddVideoPlay = true;
+    AddVideo = true;
+    ShowRewardedVideo(std::move(onResult));
+}

@@ -8,23 +8,25 @@
 #include "platform/Component.h"
 #include "platform/InstanceSlot.h"
 #include "platform/Reflect.h"
+#include "services/publisher/ShowResult.h"
 
 #include <functional>
-
-/// The answer to a rewarded-video request; features grant only on Finished.
-enum class ShowResult : int {
-    Failed = 0,
-    Skipped = 1,
-    Finished = 2,
-};
 
 class AdManagerChinese : public engine::Behaviour {
   public:
     static engine::InstanceSlot<AdManagerChinese> instance; ///< the last front to wake
 
-    bool adRunning = false; ///< a video is running (requested and not yet answered)
+    bool adRunning = false;    ///< a video is running (requested and not yet answered)
+    bool HasVideo = false;     ///< a feature has offered a video (set by the crop's tap)
+    bool AddVideoPlay = false; ///< a video play is being counted; cleared by the feature's answer
+    bool AddVideo = false;     ///< a video view is being counted; cleared by the feature's answer
 
-    template <class V> void Reflect(V& v) { v.Field("adRunning", adRunning); }
+    template <class V> void Reflect(V& v) {
+        v.Field("adRunning", adRunning);
+        v.Field("HasVideo", HasVideo);
+        v.Field("AddVideoPlay", AddVideoPlay);
+        v.Field("AddVideo", AddVideo);
+    }
 
     bool AdIsRunning() const { return adRunning; }
 
@@ -34,6 +36,11 @@ class AdManagerChinese : public engine::Behaviour {
     /// The outside world's answer to the pending video: clears the pending marks, puts the time
     /// scale back to 1 and runs the request's callback. False (and nothing done) when none is pending.
     bool AnswerVideo(ShowResult result);
+    /// The rewarded advert of the economy (the crop's doubled harvest and cut wait): requested and
+    /// answered like ShowRewardedVideo; the request sets AddVideoPlay and AddVideo.
+    void ShowRewardedAds(std::function<void(ShowResult)> onResult);
+    /// Whether a video can be offered: always, as no SDK is asked.
+    bool GetVideoFlag() const { return true; }
     bool VideoPending() const { return static_cast<bool>(pending_); }
 
     void Awake() override;

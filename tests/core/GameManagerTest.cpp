@@ -440,7 +440,7 @@ TEST_F(GameManagerTest, PauseActsOnlyAfterTheFirstSceneAndTheTutorial) {
         Frames(1);
         s.gm->gameInit = c.gameInit;
         SaveManager::save.tutorialProgress = c.tutorialProgress;
-        s.farm->ready = true;
+        s.farm->forceReady = true;
         s.gm->DelaySave();
         const engine::DateTime before = SaveManager::save.AwayTime;
         engine::Clock::Advance(engine::TimeSpan::FromMinutes(30));
@@ -465,7 +465,8 @@ TEST_F(GameManagerTest, PauseWithTheCropGrowingSchedulesNoReminder) {
     MainScene s = Build();
     Frames(1);
     FinishTutorial(s);
-    s.farm->ready = false;
+    SaveManager::save.CarrotStartTime = engine::Clock::Now();
+    s.farm->UpdateCarrot();
     engine::Engine::SendApplicationPause(true);
     EXPECT_EQ(s.notifications->forgotCarrots, 0);
 }
@@ -501,7 +502,7 @@ TEST_F(GameManagerTest, LeaveGameRemindsStampsAndSaves) {
     MainScene s = Build();
     Frames(1);
     FinishTutorial(s);
-    s.farm->ready = true;
+    s.farm->forceReady = true;
     const float mirrorBefore = SaveManager::save.awayTimeOA;
     engine::Clock::Advance(engine::TimeSpan::FromHours(2));
     engine::LogCapture log;

@@ -115,7 +115,7 @@ TEST_F(GrantsTest, PickupSplitAddsUpAndCapsTheBulkAtThirty) {
         ASSERT_EQ(made.size(), expected.size());
         int total = 0;
         for (const CarrotBurst* pickup : made) {
-            total += pickup->reward;
+            total += pickup->rewardAmount;
             EXPECT_EQ(&pickup->transform().parent()->gameObject(), &g.gameObject());
             EXPECT_FLOAT_EQ(pickup->transform().localPosition().z, 5.f);
         }
@@ -221,7 +221,7 @@ TEST_F(GrantsTest, CarrotsSaturateAtTheIntRangeAndNeverGoNegativeThroughUse) {
 
     // A harvest at the maximum stays there.
     Save().carrots = INT_MAX;
-    crop_->ready = true;
+    crop_->forceReady = true;
     crop_->CollectCarrot();
     FlyOut(3.f);
     EXPECT_EQ(Save().carrots, INT_MAX);

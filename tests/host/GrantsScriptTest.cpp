@@ -38,7 +38,7 @@ TEST_F(GrantsScript, AQuitWhileTheHarvestFliesKeepsItsCarrots) {
     ASSERT_EQ(Run(Script("harvest.nibu", "wait 1.5s\n"
                                          "set save.tutorialProgress 5\n"
                                          "set save.carrots 0\n"
-                                         "set component World/Garden CarrotFarm ready true\n"
+                                         "set component World/Garden CarrotFarm forceReady true\n"
                                          "tap Garden\n"
                                          "frames 5\n"
                                          "expect screen contains \"pickups in flight: 50 paying 50\"\n"
