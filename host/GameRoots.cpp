@@ -6,6 +6,7 @@
 #include "host/ScreenCamera.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenPages.h"
+#include "host/ScreenShops.h"
 #include "host/ScreenTalk.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
@@ -133,7 +134,8 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
                                                                 {"open pages", PagesScreenSection},
                                                                 {"camera", CameraScreenSection},
                                                                 {"grants", GrantsSection},
-                                                                {"talk", TalkSection}};
+                                                                {"talk", TalkSection},
+                                                                {"shops", ShopsSection}};
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     return sections;
@@ -144,6 +146,7 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
                                                              {"pages", PagesEventWatch},
                                                              {"camera", CameraEventSource()},
                                                              {"grants", GrantsWatch},
+                                                             {"shops", ShopsWatch},
                                                              TalkEventSource()};
     for (auto& source : IconEventSources())
         sources.push_back(std::move(source));
