@@ -5,6 +5,7 @@
 #include "core/NibuItemData.h"
 #include "core/SaveManager.h"
 #include "economy/ShopUIPage.h"
+#include "economy/YorisShop.h"
 #include "platform/Clock.h"
 #include "platform/GameObject.h"
 #include "platform/Object.h"
@@ -111,6 +112,7 @@ std::string ShopsSection() {
                 static_cast<long long>(std::trunc((engine::Clock::Now() - record->lastRolled()).TotalMinutes()));
             s << " (dealt " << minutes / 60 << "h " << minutes % 60 << "m ago)";
         }
+        if (const YorisShop* lock = shop->gameObject().GetComponent<YorisShop>(); lock && lock->Locked()) s << ", locked";
         s << "\n";
         for (std::size_t i = 0; i < shop->stallItems.size(); ++i) {
             const ShopUIPage::StallItem& stall = shop->stallItems[i];
