@@ -107,8 +107,9 @@ void ShopUIPage::StallItem::Empty(ShopUIPage& owner) {
 
 void ShopUIPage::StallItem::Check() {
     const Item* item = NibuItemData::GetItem(itemNumber);
-    const bool ownedForGood =
-        itemNumber > 0 && item && SaveManager::HasInventoryItem(itemNumber) && !item->usableItem && !item->garbage;
+    // An empty stall reads as owned (item 0 always is), so it stays shut; so does a number the
+    // catalogue lacks.
+    const bool ownedForGood = !item || (SaveManager::HasInventoryItem(itemNumber) && !item->usableItem && !item->garbage);
     if (sold || ownedForGood) {
         if (engine::Button* b = itemButton.Get()) b->interactable = false;
         SetShown(soldIcon, true);
