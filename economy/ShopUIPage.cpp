@@ -266,8 +266,9 @@ void ShopUIPage::Load(const ShopSave& record) {
     for (std::size_t s = 0; s < stallItems.size(); ++s) {
         const Item* item = items[s] > 0 ? NibuItemData::GetItem(items[s]) : nullptr;
         if (!item) {
-            if (items[s] > 0) engine::Log::Warning("Shop '" + gameObject().name() + "': saved stall " + std::to_string(s) +
-                                                   " holds item " + std::to_string(items[s]) + ", not in the catalogue");
+            if (items[s] > 0)
+                engine::Log::Warning("Shop '" + gameObject().name() + "': saved stall " + std::to_string(s) + " holds item " +
+                                     std::to_string(items[s]) + ", not in the catalogue");
             stallItems[s].Empty(*this);
             continue;
         }

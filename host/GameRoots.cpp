@@ -134,10 +134,10 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
                                                                 {"open pages", PagesScreenSection},
                                                                 {"camera", CameraScreenSection},
                                                                 {"grants", GrantsSection},
-                                                                {"talk", TalkSection},
-                                                                {"shops", ShopsSection}};
+                                                                {"talk", TalkSection}};
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
+    sections.emplace_back("shops", ShopsSection);
     return sections;
 }
 
@@ -146,10 +146,10 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
                                                              {"pages", PagesEventWatch},
                                                              {"camera", CameraEventSource()},
                                                              {"grants", GrantsWatch},
-                                                             {"shops", ShopsWatch},
                                                              TalkEventSource()};
     for (auto& source : IconEventSources())
         sources.push_back(std::move(source));
+    sources.emplace_back("shops", ShopsWatch);
     return sources;
 }
 

@@ -130,8 +130,10 @@ std::string ShopsSection() {
         s << "  item popup: " << Label(popup->itemName) << " (" << PopupView(*popup) << ")";
         if (popup->priceBox && popup->priceBox->activeSelf()) s << ", price " << Label(popup->price);
         std::string buttons;
-        const std::pair<const char*, const engine::Ref<engine::GameObject>*> parts[] = {
-            {"buy", &popup->buyButton}, {"sell", &popup->sellButton}, {"recycle", &popup->recycleButton}, {"open", &popup->openButton}};
+        const std::pair<const char*, const engine::Ref<engine::GameObject>*> parts[] = {{"buy", &popup->buyButton},
+                                                                                        {"sell", &popup->sellButton},
+                                                                                        {"recycle", &popup->recycleButton},
+                                                                                        {"open", &popup->openButton}};
         for (const auto& [name, part] : parts)
             if (ShopPopup::Shown(*part)) buttons += buttons.empty() ? name : std::string(" ") + name;
         s << ", buttons [" << buttons << "]";

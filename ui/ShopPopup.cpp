@@ -184,10 +184,18 @@ void ShopPopup::LoadItem(const Item& item, bool sell) {
     using L = LocalisationHelper::Language;
     switch (LocalisationHelper::language) {
     case L::RU:
-    case L::KOR: descriptionLineSpacing = 1.25f; break;
-    case L::JPN: descriptionLineSpacing = 1.06f; break;
-    case L::CNTaiwan: descriptionLineSpacing = 1.1f; break;
-    default: descriptionLineSpacing = 1.35f; break;
+    case L::KOR:
+        descriptionLineSpacing = 1.25f;
+        break;
+    case L::JPN:
+        descriptionLineSpacing = 1.06f;
+        break;
+    case L::CNTaiwan:
+        descriptionLineSpacing = 1.1f;
+        break;
+    default:
+        descriptionLineSpacing = 1.35f;
+        break;
     }
     if (sell) {
         SetText(price, std::to_string(item.price / 2));
@@ -196,8 +204,8 @@ void ShopPopup::LoadItem(const Item& item, bool sell) {
         if (quantity_ > 1) name += " (" + std::to_string(quantity_) + ")";
     }
     if (item.GetNum() == kMoonCardItem) {
-        name = item.name.Get() + " <size=45>过期时间:" + SaveManager::save.vipDateTime.AddMonths(1).Format("yyyy-MM-dd HH:mm:ss") +
-               "</size>";
+        name = item.name.Get() +
+               " <size=45>过期时间:" + SaveManager::save.vipDateTime.AddMonths(1).Format("yyyy-MM-dd HH:mm:ss") + "</size>";
     }
     SetText(itemName, name);
 }
@@ -303,7 +311,8 @@ void ShopPopup::Close() {
         g->blocksRaycasts = false;
         g->alpha = 0.f;
     }
-    if (UIController* ui = UIController::instance; backHidden_ && ui && ui->backButton) ui->backButton->gameObject().SetActive(true);
+    if (UIController* ui = UIController::instance; backHidden_ && ui && ui->backButton)
+        ui->backButton->gameObject().SetActive(true);
     backHidden_ = false;
     if (currentItem_) TutorialStep(6, 91);
 }

@@ -35,7 +35,9 @@ class ShopPopup : public UIPage {
         void AddListener(const void* owner, std::function<void(const Item&)> handler) {
             handlers_.emplace_back(owner, std::move(handler));
         }
-        void RemoveListener(const void* owner) { std::erase_if(handlers_, [&](const auto& h) { return h.first == owner; }); }
+        void RemoveListener(const void* owner) {
+            std::erase_if(handlers_, [&](const auto& h) { return h.first == owner; });
+        }
         void Invoke(const Item& item) const {
             const auto copy = handlers_; // a handler may leave while it runs
             for (const auto& h : copy)

@@ -2,6 +2,8 @@
 // the exact balance of a purchase and a sale, bundles, the tutorial funnel's order, and a view for
 // an inventory slot outside the list.
 
+#include "ui/ShopPopup.h"
+
 #include "core/GameManagerSave.h"
 #include "core/NibuItemData.h"
 #include "core/SaveManager.h"
@@ -14,7 +16,6 @@
 #include "platform/Resources.h"
 #include "platform/UI.h"
 #include "support/GameFixture.h"
-#include "ui/ShopPopup.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -25,11 +26,11 @@ namespace {
 
 using engine::GameObject;
 
-constexpr int kSeeds = 1;     // usable, price 20
-constexpr int kApple = 2;     // food, price 15
-constexpr int kEmptyCan = 4;  // garbage, price 1
-constexpr int kCan = 5;       // key item, price 80
-constexpr int kTeacup = 23;   // price 25
+constexpr int kSeeds = 1;    // usable, price 20
+constexpr int kApple = 2;    // food, price 15
+constexpr int kEmptyCan = 4; // garbage, price 1
+constexpr int kCan = 5;      // key item, price 80
+constexpr int kTeacup = 23;  // price 25
 
 class ShopPopupTest : public gametest::GameFixture {
   protected:
@@ -54,7 +55,9 @@ class ShopPopupTest : public gametest::GameFixture {
             p.SetActive(false);
             return engine::Ref<GameObject>(p);
         };
-        auto label = [&](const char* name) { return engine::Ref<engine::Text>(GameObject::Create(name, &go).AddComponent<engine::Text>()); };
+        auto label = [&](const char* name) {
+            return engine::Ref<engine::Text>(GameObject::Create(name, &go).AddComponent<engine::Text>());
+        };
         popup_->buyButton = part("Buy");
         popup_->sellButton = part("Sell");
         popup_->openButton = part("Open");
@@ -83,7 +86,7 @@ class ShopPopupTest : public gametest::GameFixture {
     std::string Parts() const {
         std::string out;
         const std::pair<const char*, engine::Ref<GameObject>> parts[] = {
-            {"buy", popup_->buyButton},       {"sell", popup_->sellButton},       {"open", popup_->openButton},
+            {"buy", popup_->buyButton},         {"sell", popup_->sellButton},     {"open", popup_->openButton},
             {"recycle", popup_->recycleButton}, {"quantity", popup_->quantityUI}, {"price", popup_->priceBox}};
         for (const auto& [name, p] : parts)
             if (ShopPopup::Shown(p)) out += out.empty() ? name : std::string(" ") + name;

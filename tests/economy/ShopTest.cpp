@@ -26,15 +26,16 @@ namespace {
 
 using engine::GameObject;
 
-constexpr int kSeeds = 1;     // usable, price 20
-constexpr int kCan = 5;       // key item, price 80
-constexpr int kHat = 6;       // plain, price 45
-constexpr int kApple = 2;     // food, price 15
-constexpr int kEmptyCan = 4;  // garbage
+constexpr int kSeeds = 1;    // usable, price 20
+constexpr int kCan = 5;      // key item, price 80
+constexpr int kHat = 6;      // plain, price 45
+constexpr int kApple = 2;    // food, price 15
+constexpr int kEmptyCan = 4; // garbage
 constexpr int kSunflower = 56;
 
 bool Logged(const std::vector<engine::LogEntry>& entries, const std::string& text) {
-    return std::any_of(entries.begin(), entries.end(), [&](const engine::LogEntry& e) { return e.text.find(text) != std::string::npos; });
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const engine::LogEntry& e) { return e.text.find(text) != std::string::npos; });
 }
 
 class ShopTest : public gametest::GameFixture {
@@ -108,9 +109,8 @@ TEST_F(ShopTest, StockIsKeptForUnderTwoWholeHoursAndTruncatesTowardZero) {
         bool kept;
     };
     const Case cases[] = {
-        {"just dealt", 0, true},         {"1 h 50 m ago", 110, true},      {"1 h 57 m ago", 117, true},
-        {"2 h 03 m ago", 123, false},    {"2 h 10 m ago", 130, false},     {"50 m ahead", -50, true},
-        {"70 m ahead", -70, false},      {"a day ago", 24 * 60, false},
+        {"just dealt", 0, true},      {"1 h 50 m ago", 110, true}, {"1 h 57 m ago", 117, true}, {"2 h 03 m ago", 123, false},
+        {"2 h 10 m ago", 130, false}, {"50 m ahead", -50, true},   {"70 m ahead", -70, false},  {"a day ago", 24 * 60, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,14 +173,10 @@ TEST_F(ShopTest, ViabilityFollowsForceDatesConditionsAndOwnership) {
         bool viable;
     };
     const Case cases[] = {
-        {"owned plain item", Entry(kHat), false},
-        {"owned plain item, forced", forced, true},
-        {"owned usable item", Entry(kSeeds), true},
-        {"unowned item", Entry(kApple), true},
-        {"outside its only date range", winter, false},
-        {"inside one of two date ranges", spring, true},
-        {"a condition not met", rich, false},
-        {"no catalogue item", Entry(100000), false},
+        {"owned plain item", Entry(kHat), false},       {"owned plain item, forced", forced, true},
+        {"owned usable item", Entry(kSeeds), true},     {"unowned item", Entry(kApple), true},
+        {"outside its only date range", winter, false}, {"inside one of two date ranges", spring, true},
+        {"a condition not met", rich, false},           {"no catalogue item", Entry(100000), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
