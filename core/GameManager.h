@@ -8,6 +8,7 @@
 // SaveManager::save.
 
 #include "core/CustomDialogueCondition.h"
+#include "core/OpenItemLogic.h"
 #include "platform/Component.h"
 #include "platform/DateTime.h"
 #include "platform/Event.h"
@@ -345,6 +346,7 @@ class GameManager : public engine::Behaviour {
     engine::ResourcePath caveMat;               ///< the shared material the cave's darkness goes on
     engine::Template toyTemplate;               ///< the flying item icon (a Toy); the capsule roll's template
     engine::Template _dust;                     ///< the dust puff a visitor leaves when it vanishes
+    std::vector<OpenItemLogic> openItemLogic;   ///< what the item popup's Open button does, per item
 
     // ---- run-time state ----
     int itemactivitynum = 0;                              ///< activity number of the use-item object last tapped
@@ -393,6 +395,7 @@ class GameManager : public engine::Behaviour {
         v.Field("caveMat", caveMat);
         v.Field("toyTemplate", toyTemplate);
         v.Field("_dust", _dust);
+        v.Field("openItemLogic", openItemLogic);
     }
     template <class M> static void ReflectMethods(M& m) {
         m.Method("DelaySave", &GameManager::DelaySave);

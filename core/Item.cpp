@@ -1,5 +1,6 @@
 #include "core/Item.h"
 
+#include "core/GameManager.h"
 #include "core/NibuItemData.h"
 #include "core/TamrinTools.h"
 
@@ -31,11 +32,16 @@ int Item::GetNum() const {
     return NibuItemData::GetItemNum(name.EN);
 }
 
-// The game manager holds no item-opening logic, so no item opens.
 bool Item::Openable() const {
     return OpenEvent() != nullptr;
 }
 
 const engine::Event* Item::OpenEvent() const {
+    const GameManager* gm = GameManager::instance;
+    if (!gm) return nullptr;
+    const int num = GetNum();
+    if (num <= 0) return nullptr;
+    for (const OpenItemLogic& logic : gm->openItemLogic)
+        if (logic.itemNum == num) return &logic.openEvent;
     return nullptr;
 }

@@ -49,9 +49,10 @@ class Item {
     void SetCache(engine::ResourcePath sprite) const { cachedIcon = std::move(sprite); }
     /// The item number of name.EN in the live catalogue (0 when it is not there).
     int GetNum() const;
-    /// The game manager has an open-event for this item (the item popup's Open button).
+    /// The live game manager's openItemLogic has an entry for this item's number (the item
+    /// popup's Open button).
     bool Openable() const;
-    /// That open-event, else null.
+    /// The first such entry's open event, else null.
     const engine::Event* OpenEvent() const;
 
     /// Whether _type holds every flag of `type` (UNASSIGNED is held by every item).

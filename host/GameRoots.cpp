@@ -7,6 +7,7 @@
 #include "host/ScreenCrop.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenPages.h"
+#include "host/ScreenShops.h"
 #include "host/ScreenTalk.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
@@ -138,6 +139,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.push_back({"crop", CropSection});
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
+    sections.emplace_back("shops", ShopsSection);
     return sections;
 }
 
@@ -149,6 +151,7 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
                                                              TalkEventSource()};
     for (auto& source : IconEventSources())
         sources.push_back(std::move(source));
+    sources.emplace_back("shops", ShopsWatch);
     return sources;
 }
 

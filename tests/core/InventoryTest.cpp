@@ -332,7 +332,7 @@ TEST(SampleCatalogue, LoadsWithEveryFixedNumberAndKind) {
 
     const NibuItemData* data = NibuItemData::Instance();
     ASSERT_NE(data, nullptr);
-    ASSERT_EQ(data->items.size(), 407u);
+    ASSERT_EQ(data->items.size(), 408u);
     std::set<std::string> keys;
     int kinds = 0;
     for (std::size_t i = 0; i < data->items.size(); ++i) {
