@@ -1,8 +1,8 @@
 #pragma once
 // A tappable balloon carrying carrots, part of a rolled sleep spot. A tap pays 1 to 5 carrots as
 // pickups once, stamps the sleep spot as used, and the empty balloon rises away; until then it
-// hovers about where it was placed. Collect() is bound for scene buttons and `call`: the engine
-// sends no collider-pressed message.
+// hovers about where it was placed. The press on its collider (OnMouseDown) collects it; Collect()
+// is also bound for scene buttons and `call`.
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -36,6 +36,7 @@ class CarrotBalloon : public engine::Behaviour {
     /// The tap: once only, pays a random 1..5 carrots as pickups and lets the balloon rise.
     void Collect();
 
+    void OnMouseDown() override { Collect(); }
     void Start() override;
     void Update() override;
 };

@@ -6,6 +6,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Particles.h"
 #include "platform/Physics2D.h"
 #include "platform/Prefs.h"
 #include "platform/Sprite.h"
@@ -105,21 +106,24 @@ void CarrotFarm::CheckCarrot(engine::TimeSpan elapsed) {
         return;
     }
 
+    bool grow = false; // whether the grow particles mark this redraw
     if (m <= 5.0) {
         if (engine::SpriteRenderer* renderer = bigCarrot.Get()) renderer->SetEnabled(false);
         SetBarHeight(-3.53f);
     } else if (m <= 30.0) {
         ShowPicture(Picture(*this, carrotSprites, "carrotSprites", s5 ? 1 : 0));
         SetBarHeight(-3.15f);
+        grow = super != preUseFertilizer_;
         preUseFertilizer_ = super;
     } else if (m <= 60.0) {
-        ShowPicture(Picture(*this, carrotSprites, "carrotSprites", s5 ? 2 : 1));
+        grow = ShowPicture(Picture(*this, carrotSprites, "carrotSprites", s5 ? 2 : 1));
         SetBarHeight(-2.45f);
     } else if (m < kGrowMinutes) {
         const engine::ResourcePath base = Picture(*this, carrotSprites, "carrotSprites", s5 ? 3 : 2);
         const engine::SpriteRenderer* renderer = bigCarrot.Get();
         const bool changes = renderer && (!renderer->enabled() || renderer->sprite != base);
         ShowPicture(changes && super ? Picture(*this, carrotSprites, "carrotSprites", 4) : base);
+        grow = changes;
         SetBarHeight(-2.f);
     } else {
         const int index = s5 ? 4 : 3;
@@ -127,6 +131,7 @@ void CarrotFarm::CheckCarrot(engine::TimeSpan elapsed) {
                           : Picture(*this, carrotSprites, "carrotSprites", index));
         SetBarHeight(-0.5f);
         if (coll) coll->SetEnabled(!carrotBlock);
+        grow = super != preUseFertilizer_;
         preUseFertilizer_ = super;
         if (SaveManager::save.location != GameManager::Location::MushroomVillage &&
             !SaveManager::HasInventoryItem(kAwayCropItem)) {
@@ -136,6 +141,9 @@ void CarrotFarm::CheckCarrot(engine::TimeSpan elapsed) {
     }
     const float scale = 1.f + 0.1f * static_cast<float>(carrotSize);
     transform().SetLocalScale({scale, scale, scale});
+    if (grow) {
+        if (engine::ParticleSystem* particles = farmGrowParticles.Get()) particles->Play();
+    }
 }
 
 void CarrotFarm::UpdateCarrot() {

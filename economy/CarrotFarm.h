@@ -4,7 +4,7 @@
 // tap, which harvests it (GameManager::CollectCarrot) or offers a doubled harvest for an advert. A
 // growing crop offers to cut its wait by 60 minutes for an advert, once per crop.
 // The game manager reloads it (UpdateCarrot), refreshes it once a second (UpdateTime) and routes
-// taps on the tag "carrot" here. Particles are not drawn: the crop has no particle fields.
+// taps on the tag "carrot" here. The grow particles play when a redraw changes the growth stage.
 
 #include "platform/Component.h"
 #include "platform/DateTime.h"
@@ -21,6 +21,7 @@ class BoxCollider2D;
 class CanvasGroup;
 class GameObject;
 class Image;
+class ParticleSystem;
 class SpriteRenderer;
 class Text;
 } // namespace engine
@@ -45,13 +46,17 @@ class CarrotFarm : public engine::Behaviour {
     engine::Ref<engine::CanvasGroup> starsGroup;     ///< the star row
     engine::Ref<engine::Text> carrotTimer;           ///< the countdown label
     bool timerShown = false;
-    int carrotSize = 0;                                   ///< lit stars: the crop's fertiliser level, 0..5
-    engine::Color starColor = engine::Color::white();     ///< lit star tint
-    engine::Color starIdleColor{0.3f, 0.3f, 0.3f, 1.f};   ///< unlit star tint
-    bool forceReady = false;                              ///< harvestable at once; the harvest clears it
-    bool carrotBlock = false;                             ///< keeps the collider off during a fertilise animation
-    engine::Ref<engine::GameObject> superStar;            ///< the super-fertiliser badge
-    std::vector<engine::ResourcePath> superCarrotSprites; ///< ready pictures (3 and 4) with super fertiliser
+    engine::Ref<engine::ParticleSystem> starParticles;      ///< set in content; the crop itself does not play it
+    engine::Ref<engine::ParticleSystem> superStarParticles; ///< set in content; the crop itself does not play it
+    engine::Ref<engine::ParticleSystem> superFireWork;      ///< set in content; the crop itself does not play it
+    engine::Ref<engine::ParticleSystem> farmGrowParticles;  ///< played when the growth picture changes
+    int carrotSize = 0;                                     ///< lit stars: the crop's fertiliser level, 0..5
+    engine::Color starColor = engine::Color::white();       ///< lit star tint
+    engine::Color starIdleColor{0.3f, 0.3f, 0.3f, 1.f};     ///< unlit star tint
+    bool forceReady = false;                                ///< harvestable at once; the harvest clears it
+    bool carrotBlock = false;                               ///< keeps the collider off during a fertilise animation
+    engine::Ref<engine::GameObject> superStar;              ///< the super-fertiliser badge
+    std::vector<engine::ResourcePath> superCarrotSprites;   ///< ready pictures (3 and 4) with super fertiliser
 
     template <class V> void Reflect(V& v) {
         v.Field("NoVideo", NoVideo);
@@ -67,6 +72,10 @@ class CarrotFarm : public engine::Behaviour {
         v.Field("starsGroup", starsGroup);
         v.Field("carrotTimer", carrotTimer);
         v.Field("timerShown", timerShown);
+        v.Field("starParticles", starParticles);
+        v.Field("superStarParticles", superStarParticles);
+        v.Field("superFireWork", superFireWork);
+        v.Field("farmGrowParticles", farmGrowParticles);
         v.Field("carrotSize", carrotSize);
         v.Field("starColor", starColor);
         v.Field("starIdleColor", starIdleColor);

@@ -94,6 +94,10 @@ class Behaviour : public Component {
     virtual void OnTriggerStay2D(Collider2D* other) { (void)other; }
     virtual void OnTriggerExit2D(Collider2D* other) { (void)other; }
 
+    /// The collider-pressed message: a tap began and ended on an enabled 2D collider of this
+    /// object (see Physics2D::DispatchPresses).
+    virtual void OnMouseDown() {}
+
     /// Whether Awake / Start have run (engine modules and tests read them).
     bool awakeCalled() const { return awoken_; }
     bool startCalled() const { return started_; }

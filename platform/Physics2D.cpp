@@ -1,9 +1,11 @@
 #include "platform/Physics2D.h"
 
+#include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/ContentReader.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Project.h"
 #include "platform/Statics.h"
@@ -128,6 +130,31 @@ void SendTrigger(TriggerMessage message, const Ref<Collider2D>& to, const Ref<Co
             Guarded("OnTriggerExit2D", b, [&] { b->OnTriggerExit2D(o); });
             break;
         }
+    }
+}
+
+// The collider each finger went down on, until it lifts.
+std::map<int, Ref<Collider2D>>& PressedColliders() {
+    static std::map<int, Ref<Collider2D>> pressed;
+    return pressed;
+}
+
+/// The collider a tap at a screen point hits through the main camera, or null.
+Collider2D* ColliderUnder(Vector2 screen) {
+    const Camera* camera = Camera::main();
+    if (camera == nullptr) return nullptr;
+    const Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0.f});
+    return Physics2D::OverlapPoint({world.x, world.y});
+}
+
+void SendPressed(Collider2D& pressed) {
+    std::vector<Ref<Behaviour>> targets;
+    for (Behaviour* b : pressed.gameObject().GetComponents<Behaviour>())
+        targets.emplace_back(b);
+    for (const Ref<Behaviour>& target : targets) {
+        Behaviour* b = target.Get();
+        if (b == nullptr || !b->isActiveAndEnabled()) continue;
+        Guarded("OnMouseDown", b, [&] { b->OnMouseDown(); });
     }
 }
 
@@ -335,9 +362,13 @@ void Physics2D::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    // The press hook reads the touches of this frame, so Input's own hook has to come first.
+    Input::Install();
+    Engine::AddHook(FrameStage::Input, [] { DispatchPresses(); });
     Engine::AddHook(FrameStage::FixedStep, [] { Step(); });
     Statics::Register(
         [] {
+            PressedColliders().clear();
             TouchingPairs().clear();
             HitTriggers() = true;
         },
@@ -379,6 +410,32 @@ void Physics2D::Step() {
     for (const auto& [message, pair] : messages) {
         SendTrigger(message, pair.a, pair.b);
         SendTrigger(message, pair.b, pair.a);
+    }
+}
+
+} // namespace engine
+
+namespace engine {
+
+void Physics2D::DispatchPresses() {
+    auto& pressed = PressedColliders();
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch touch = Input::GetTouch(i);
+        if (touch.phase == TouchPhase::Began) {
+            if (Collider2D* hit = ColliderUnder(touch.position))
+                pressed[touch.fingerId] = Ref<Collider2D>(hit);
+            else
+                pressed.erase(touch.fingerId);
+            continue;
+        }
+        if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled) continue;
+        const auto it = pressed.find(touch.fingerId);
+        if (it == pressed.end()) continue;
+        Collider2D* down = it->second.Get();
+        pressed.erase(it);
+        if (touch.phase == TouchPhase::Canceled || down == nullptr) continue;
+        // The release has to land on the collider the finger went down on, still pressable.
+        if (ColliderUnder(touch.position) == down) SendPressed(*down);
     }
 }
 

@@ -163,6 +163,10 @@ class Physics2D {
     static void Install();
     /// One fixed step of the module: the trigger messages. The hook calls it.
     static void Step();
+    /// The collider-pressed message: a touch that began and ended on the same queryable collider
+    /// (the oldest under the point, seen through the main camera) sends OnMouseDown to the
+    /// active and enabled Behaviours of its object. The Input-stage hook calls it each frame.
+    static void DispatchPresses();
 };
 
 } // namespace engine

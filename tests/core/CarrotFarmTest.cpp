@@ -7,7 +7,10 @@
 #include "economy/CarrotBalloon.h"
 #include "economy/CarrotBurst.h"
 #include "economy/CarrotStoreTimer.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
 #include "platform/Object.h"
+#include "platform/Particles.h"
 #include "platform/Physics2D.h"
 #include "platform/Prefs.h"
 #include "platform/Sprite.h"
@@ -45,6 +48,7 @@ class CarrotFarmTest : public SchedulerFixture {
                 crop_->carrotSprites.push_back({"Crop/" + std::to_string(i)});
                 crop_->superCarrotSprites.push_back({"Super/" + std::to_string(i)});
             }
+            crop_->farmGrowParticles = engine::GameObject::Create("Grow", &garden).AddComponent<engine::ParticleSystem>();
             crop_->carrotUIBar = engine::GameObject::Create("Bar", &garden).AddComponent<UIWorldItem>();
             crop_->carrotUIBar->worldPos = {1.f, 0.f, 2.f};
             crop_->GetReward = &engine::GameObject::Create("GetReward");
@@ -258,6 +262,65 @@ TEST_F(CarrotFarmTest, ABalloonPaysOneToFiveCarrotsOnceAndRises) {
     EXPECT_LE(paid, 5);
     Frames(120);
     EXPECT_GT(object.transform().position().y, 1.05f) << "the empty balloon rises";
+}
+
+TEST_F(CarrotFarmTest, GrowParticlesPlayWhenTheStageChangesAndNeverUnderForceReady) {
+    const struct {
+        int minutes;
+        bool super, forceReady, plays;
+        const char* why;
+    } steps[] = {
+        {3, false, false, false, "hidden"},
+        {10, false, false, false, "first picture, super state unchanged"},
+        {40, false, false, true, "the picture changes"},
+        {45, false, false, false, "same picture"},
+        {70, false, false, true, "the picture changes"},
+        {80, false, false, false, "same picture"},
+        {125, false, false, false, "ready, super state unchanged"},
+        {125, true, false, true, "ready, super fertiliser applied"},
+        {126, true, false, false, "ready, super state seen already"},
+        {10, false, false, true, "growing, super fertiliser gone"},
+        {125, true, true, false, "forced ready"},
+        {40, false, true, false, "forced ready"},
+    };
+    Scene();
+    engine::ParticleSystem& grow = *crop_->farmGrowParticles;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.minutes) + " min: " + step.why);
+        SaveManager::save.userSuperFertiliser = step.super;
+        crop_->forceReady = step.forceReady;
+        const int before = grow.emissionCount();
+        GrownFor(MinSec(step.minutes));
+        EXPECT_EQ(grow.emissionCount() - before, step.plays ? 1 : 0);
+    }
+}
+
+TEST_F(CarrotFarmTest, APressOnTheBalloonsColliderPaysOnce) {
+    Scene();
+    SaveManager::save.carrots = 0;
+    const engine::Vector3 view = engine::Camera::main()->transform().position();
+    engine::GameObject& object = engine::GameObject::Create("Balloon");
+    object.transform().SetPosition({view.x + 0.5f, view.y + 0.5f, 0.f});
+    object.AddComponent<engine::CircleCollider2D>();
+    CarrotBalloon* balloon = object.AddComponent<CarrotBalloon>();
+    engine::GameObject& carrot = engine::GameObject::Create("Carrot", &object);
+    balloon->carrotSprite = &carrot;
+    Frames(1);
+    auto press = [&] {
+        const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint(object.transform().position());
+        engine::Input::QueueTap({at.x, at.y});
+        Frames(3);
+    };
+    press();
+    EXPECT_TRUE(balloon->collected);
+    EXPECT_FALSE(carrot.activeSelf());
+    const std::size_t spawned = engine::Object::FindObjectsOfType<CarrotBurst>(true).size();
+    EXPECT_GE(spawned, 1u);
+    press();
+    EXPECT_LE(engine::Object::FindObjectsOfType<CarrotBurst>(true).size(), spawned) << "a second press pays nothing";
+    const int paid = Landed();
+    EXPECT_GE(paid, 1);
+    EXPECT_LE(paid, 5);
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#include "platform/Particles.h"
+
+#include "platform/ComponentRegistry.h"
+
+namespace engine {
+
+NIBU_COMPONENT(ParticleSystem);
+
+void ParticleSystem::Awake() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+    playing_ = true;
+    ++emissionCount_;
+}
+
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
+
+void ParticleSystem::Clear() {
+    // No particles are kept, so there is nothing to drop.
+}
+
+} // namespace engine
