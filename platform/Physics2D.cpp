@@ -413,9 +413,7 @@ void Physics2D::Step() {
     }
 }
 
-} // namespace engine
-
-namespace engine {
+// ---- the collider-pressed message ----
 
 void Physics2D::DispatchPresses() {
     auto& pressed = PressedColliders();

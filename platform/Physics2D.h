@@ -12,6 +12,9 @@
 // step of an overlap, OnTriggerStay2D on the following ones and OnTriggerExit2D when it ends or one
 // side is disabled, to every Behaviour of both objects. Collision messages need rigid bodies,
 // which the engine does not simulate: they are declared and never sent.
+//
+// Presses: in the Input stage, a touch that begins and ends on the same collider sends
+// OnMouseDown to that object's Behaviours (see DispatchPresses).
 
 #include "platform/Component.h"
 #include "platform/ContentFwd.h"
