@@ -9,6 +9,7 @@
 #include "services/publisher/Analytics.h"
 #include "support/GameFixture.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -54,13 +55,15 @@ TEST_F(PublisherWatch, AnalyticsEventsAreLoggedOnceEachAndAppendedAsJsonLines) {
 }
 
 TEST_F(PublisherWatch, AnUnwritableLogCostsAWarningAndTheEventIsStillShown) {
-    const auto missing = TempDir() / "no such folder";
-    engine::Device::SetPersistentDataPath(missing.string());
+    // A folder where the log file would be: the file cannot be opened.
+    const auto blocked = TempDir() / "blocked";
+    std::filesystem::create_directories(blocked / "analytics.log");
+    engine::Device::SetPersistentDataPath(blocked.string());
     host::EventWatch watch = host::AnalyticsWatch();
     engine::LogCapture log;
     analytics::Send("odd \"name\"", {{"text", std::string("a \"quoted\"\nline")}});
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "analytics: could not append event 'odd \"name\"' to "));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no such folder"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "blocked"));
     EXPECT_EQ(Look(watch), (std::vector<std::string>{"analytics odd \"name\" {\"text\":\"a \\\"quoted\\\"\\nline\"}"}));
 }
 
