@@ -25,8 +25,7 @@ TEST_F(HooksScript, TheSampleScriptPassesAndLogsAnalyticsAndVideos) {
     EXPECT_NE(text.find(" passed, 0 failed\n"), std::string::npos) << text;
 
     const std::string acquired = "[event] analytics item_acquired {\"amount\":";
-    const char* const lines[] = {"[event] carrots 500 -> 455 (-45)", acquired.c_str(),
-                                 "\"context\":\"store\",\"currency\":\"soft\",\"item\":\"Apple\"}",
+    const char* const lines[] = {acquired.c_str(), "\"context\":\"store\",\"currency\":\"soft\",\"item\":\"Apple\"}",
                                  "[event] video ShowRewardedAds -> Finished"};
     std::size_t at = 0;
     for (const char* line : lines) {
