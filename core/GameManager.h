@@ -587,6 +587,12 @@ class GameManager : public engine::Behaviour {
     engine::Routine StartTutorial2();
     /// Started when the tutorial town (ActivityNumbers::kTutorialTown) is shown at tutorial step 0.
     engine::Routine StartTutorial3();
+    /// Started when a shop opens at tutorial progress 1. Logs its start and ends: it scripts no
+    /// shop steps (the shop itself holds the back button).
+    engine::Routine StartTutorial4();
+    /// Started when a shop closes at tutorial progress 2. Logs its start and ends: it scripts no
+    /// steps after the first purchase (the shop itself moves the progress on).
+    engine::Routine StartTutorial5();
 
     // ---- carrots and grants (core/GameManagerGrants.cpp) ----
     /// Most pickups one SpawnCarrots makes for the bulk of its count.

@@ -22,6 +22,7 @@
 #include "platform/Sprite.h"
 #include "platform/Transform.h"
 #include "platform/UI.h"
+#include "services/publisher/Analytics.h"
 #include "services/publisher/NotificationManager.h"
 #include "story/Dialogue.h"
 #include "story/DialogueManager.h"
@@ -465,6 +466,7 @@ void GameManager::CollectCarrot() {
 
     const engine::DateTime now = CurrentTime();
     if (save.currentActivity == 32) {
+        analytics::TutorialStep(7, "Tutorial");
         engine::Log::Warning("TUTORIAL_7");
         if (const engine::GameObject* activity = CurrentActivityObject()) {
             Dialogue* dialogue = activity->GetComponentInChildren<Dialogue>(true);

@@ -18,3 +18,13 @@ engine::Routine GameManager::StartTutorial3() {
     engine::Log::Info("tutorial 3");
     co_return;
 }
+
+engine::Routine GameManager::StartTutorial4() {
+    engine::Log::Info("tutorial 4");
+    co_return;
+}
+
+engine::Routine GameManager::StartTutorial5() {
+    engine::Log::Info("tutorial 5");
+    co_return;
+}

@@ -1,5 +1,6 @@
 #include "economy/ShopUIPage.h"
 
+#include "core/GameManager.h"
 #include "core/GameManagerSave.h"
 #include "core/IEnumerableExtension.h"
 #include "core/Item.h"
@@ -164,7 +165,7 @@ void ShopUIPage::Open() {
     if (ItemDisplay* inventory = InventoryPage()) inventory->Open();
     InitShop();
     if (SaveManager::save.tutorialProgress == 1) {
-        // The tutorial's fourth routine is the tutorial's; the shop only holds the back button.
+        if (GameManager* gm = GameManager::instance) gm->StartRoutine(gm->StartTutorial4());
         if (UIController* ui = UIController::instance; ui && ui->backButton) ui->backButton->interactable = false;
     }
     openShopEvent.Invoke();
@@ -190,8 +191,10 @@ void ShopUIPage::Close() {
     SetHud(true);
     if (ItemDisplay* inventory = InventoryPage(); inventory && inventory->IsVisible()) inventory->Close();
     if (SaveManager::save.tutorialProgress == 2) {
+        GameManager* gm = GameManager::instance;
+        if (gm) gm->StartRoutine(gm->StartTutorial5());
         SaveManager::save.tutorialProgress = 3;
-        if (GameManager* gm = GameManager::instance) gm->DelaySave();
+        if (gm) gm->DelaySave();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "host/ScreenCrop.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenPages.h"
+#include "host/ScreenPublisher.h"
 #include "host/ScreenShops.h"
 #include "host/ScreenTalk.h"
 #include "platform/GameObject.h"
@@ -152,6 +153,8 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     for (auto& source : IconEventSources())
         sources.push_back(std::move(source));
     sources.emplace_back("shops", ShopsWatch);
+    sources.emplace_back("analytics", AnalyticsWatch);
+    sources.emplace_back("videos", VideosWatch);
     return sources;
 }
 

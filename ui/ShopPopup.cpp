@@ -15,6 +15,7 @@
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "services/publisher/Analytics.h"
 #include "story/LocalisationHelper.h"
 #include "ui/Pages.h"
 #include "ui/UIController.h"
@@ -256,6 +257,7 @@ void ShopPopup::Buy() {
         SaveManager::save.carrots = std::max(0, SaveManager::save.carrots - total);
     }
     if (item.name.EN == kTutorialItem && SaveManager::save.tutorialProgress <= 4) {
+        analytics::TutorialStep(9, "Tutorial");
         engine::Log::Warning("TUTORIAL_9");
         if (UIController* ui = UIController::instance) {
             if (ui->backButton) ui->backButton->interactable = true;
@@ -266,6 +268,7 @@ void ShopPopup::Buy() {
     onBought.Invoke(item);
     Close();
     RefreshInventory();
+    analytics::ItemAcquired("soft", "store", item.price, item.name.EN, SaveManager::save.carrots);
     engine::Log::Info("item acquired: " + item.name.EN + " x" + std::to_string(quantity_) + " for " + std::to_string(total) +
                       " carrots (store), balance " + std::to_string(SaveManager::save.carrots));
 }

@@ -10,6 +10,17 @@ engine::InstanceSlot<AdManagerChinese> AdManagerChinese::instance{"AdManagerChin
 
 NIBU_COMPONENT(AdManagerChinese);
 
+namespace {
+
+std::deque<AdManagerChinese::Answered> answers;
+std::uint64_t answered = 0;
+
+} // namespace
+
+const std::deque<AdManagerChinese::Answered>& AdManagerChinese::Answers() {
+    return answers;
+}
+
 void AdManagerChinese::Awake() {
     instance.Claim(this);
 }
@@ -21,11 +32,16 @@ void AdManagerChinese::OnDestroy() {
 }
 
 void AdManagerChinese::ShowRewardedVideo(std::function<void(ShowResult)> onResult) {
+    Request("ShowRewardedVideo", std::move(onResult));
+}
+
+void AdManagerChinese::Request(std::string request, std::function<void(ShowResult)> onResult) {
     if (pending_) {
         engine::Log::Warning("AdManagerChinese: a rewarded video was requested while another was pending; the earlier one fails");
         AnswerVideo(ShowResult::Failed);
     }
     pending_ = onResult ? std::move(onResult) : [](ShowResult) {};
+    pendingRequest_ = std::move(request);
     adRunning = true;
     engine::Time::SetTimeScale(0.f);
 }
@@ -34,6 +50,9 @@ bool AdManagerChinese::AnswerVideo(ShowResult result) {
     if (!pending_) return false;
     std::function<void(ShowResult)> callback = std::move(pending_);
     pending_ = nullptr;
+    answers.push_back({++answered, std::move(pendingRequest_), result});
+    if (answers.size() > kAnswersKept) answers.pop_front();
+    pendingRequest_.clear();
     adRunning = false;
     engine::Time::SetTimeScale(1.f);
     callback(result);
@@ -44,5 +63,5 @@ void AdManagerChinese::ShowRewardedAds(std::function<void(ShowResult)> onResult)
     engine::Log::Info("AdManagerChinese: rewarded advert requested");
     AddVideoPlay = true;
     AddVideo = true;
-    ShowRewardedVideo(std::move(onResult));
+    Request("ShowRewardedAds", std::move(onResult));
 }

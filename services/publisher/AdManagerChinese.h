@@ -3,18 +3,31 @@
 // Game features ask it for a rewarded video and grant only on a finished answer.
 // Stand-in: a request waits for the outside world's answer (the host's `sdk video
 // finished|failed`, or a test's AnswerVideo); it shows nothing and reaches no SDK. The time scale
-// is 0 from the request until the answer.
+// is 0 from the request until the answer. The last answers are kept for the host's event log.
 
 #include "platform/Component.h"
 #include "platform/InstanceSlot.h"
 #include "platform/Reflect.h"
 #include "services/publisher/ShowResult.h"
 
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <string>
 
 class AdManagerChinese : public engine::Behaviour {
   public:
     static engine::InstanceSlot<AdManagerChinese> instance; ///< the last front to wake
+
+    /// An answered request: which call asked ("ShowRewardedVideo" or "ShowRewardedAds") and how it ended.
+    struct Answered {
+        std::uint64_t number = 0; ///< 1 for the first answer of the run, counting up
+        std::string request;
+        ShowResult result = ShowResult::Failed;
+    };
+    /// The most recent answers of every front, oldest first (at most kAnswersKept).
+    static const std::deque<Answered>& Answers();
+    static constexpr std::size_t kAnswersKept = 32;
 
     bool adRunning = false;    ///< a video is running (requested and not yet answered)
     bool HasVideo = false;     ///< a feature has offered a video (set by the crop's tap)
@@ -47,5 +60,8 @@ class AdManagerChinese : public engine::Behaviour {
     void OnDestroy() override;
 
   private:
+    void Request(std::string request, std::function<void(ShowResult)> onResult);
+
     std::function<void(ShowResult)> pending_;
+    std::string pendingRequest_; ///< the call that asked for the pending video
 };

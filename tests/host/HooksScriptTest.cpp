@@ -1,0 +1,52 @@
+// The publisher's hooks through the host on the sample content (tests/data/scripts/hooks.nibu): the
+// shop icon, the analytics event of a purchase (event log and analytics.log) and the answered video.
+
+#include "host/Host.h"
+#include "support/GameFixture.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class HooksScript : public gametest::GameFixture {};
+
+TEST_F(HooksScript, TheSampleScriptPassesAndLogsAnalyticsAndVideos) {
+    const auto data = TempDir() / "player";
+    std::ostringstream out, err;
+    const int status =
+        host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/hooks.nibu", "--scene", "NibuTrails", "--clock",
+                    "2026-03-01T06:00:00", "--tz", "UTC", "--seed", "20260301", "--data", data.string()},
+                   out, err);
+    const std::string text = out.str();
+    ASSERT_EQ(status, host::Host::kExitOk) << text << err.str();
+    EXPECT_NE(text.find(" passed, 0 failed\n"), std::string::npos) << text;
+
+    const std::string acquired = "[event] analytics item_acquired {\"amount\":";
+    const char* const lines[] = {acquired.c_str(), "\"context\":\"store\",\"currency\":\"soft\",\"item\":\"Apple\"}",
+                                 "[event] video ShowRewardedAds -> Finished"};
+    std::size_t at = 0;
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        const std::size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << text;
+        at = found + 1;
+    }
+    EXPECT_NE(text.find("\"balance\":455,"), std::string::npos) << text;
+
+    // One JSON line per event in the data folder.
+    std::ifstream log(data / "analytics.log");
+    ASSERT_TRUE(log) << "no analytics.log in " << data.string();
+    std::string line, all;
+    int count = 0;
+    while (std::getline(log, line)) {
+        ++count;
+        all += line + "\n";
+    }
+    EXPECT_EQ(count, 1) << all;
+    EXPECT_NE(all.find("{\"event\":\"item_acquired\",\"params\":{\"amount\":"), std::string::npos) << all;
+}
+
+} // namespace
