@@ -71,9 +71,9 @@ float BeaverShop::SliderTarget(int recyclables, const std::vector<RecycleShopIte
 void BeaverShop::UIUpdate() {
     ShopUIPage::UIUpdate();
     const float t = std::clamp(engine::Time::deltaTime() * kSliderRate, 0.f, 1.f);
-    if (engine::Image* slider = trashSlider.Get()) {
+    if (engine::Slider* slider = trashSlider.Get()) {
         const float target = SliderTarget(SaveManager::save.recyclables, recycleShopItems);
-        slider->fillAmount += (target - slider->fillAmount) * t;
+        slider->SetValue(slider->value() + (target - slider->value()) * t);
     }
     if (engine::Image* glow = sliderGlow.Get()) glow->color.a += (0.f - glow->color.a) * t;
 }

@@ -1,10 +1,14 @@
 #pragma once
 // The recycling shop: a shop page whose extra stock unlocks by the number of items recycled
 // (Save.recyclables). Each recycle entry's bulb lights once its threshold is met; a bar shows the
-// way from the last threshold passed to the next. While it is open the item popup offers recycling.
-// The bar is an image whose fill is the slider's value.
+// way from the last threshold passed to the next on the trash slider. While it is open the item
+// popup offers recycling.
 
 #include "economy/ShopUIPage.h"
+
+namespace engine {
+class Slider;
+}
 
 class BeaverShop : public ShopUIPage {
   public:
@@ -27,7 +31,7 @@ class BeaverShop : public ShopUIPage {
     static constexpr int kNoHigherTier = 4000000;
     static constexpr float kSliderRate = 5.f;
 
-    engine::Ref<engine::Image> trashSlider; ///< fillAmount is the slider's value
+    engine::Ref<engine::Slider> trashSlider;
     engine::Ref<engine::Image> sliderGlow;
     std::vector<RecycleShopItem> recycleShopItems;
 

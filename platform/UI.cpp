@@ -4,6 +4,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"
+#include "platform/Text.h"
 #include "platform/UIEvents.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ NIBU_COMPONENT(Image);
 NIBU_COMPONENT(VerticalLayoutGroup);
 NIBU_COMPONENT(Text);
 NIBU_COMPONENT(Button);
+NIBU_COMPONENT(Slider);
 
 namespace {
 
@@ -323,6 +325,104 @@ Rect Graphic::ScreenRect() const {
 
 float Graphic::EffectiveAlpha() const {
     return color.a * CanvasGroup::EffectOn(gameObject()).alpha;
+}
+
+// ---- Text ----
+
+int Text::LineCountIn(std::string_view text, int fontSize, float width) {
+    const float narrow = 0.5f * static_cast<float>(fontSize);
+    const float wide = static_cast<float>(fontSize);
+    // A hair of slack so a line that fits exactly is not pushed over by rounding.
+    const float limit = width + 1e-3f;
+    const bool wraps = width > 0.f;
+    int lines = 1;
+    float x = 0.f;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++lines;
+            x = 0.f;
+            ++i;
+            continue;
+        }
+        if (c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == ' ') {
+            x += narrow;
+            ++i;
+            continue;
+        }
+        // The next unbreakable piece: a run of characters below U+0800 up to a space or line
+        // break, or one code point from U+0800 up.
+        float pieceWidth = 0.f;
+        std::size_t end = i;
+        const text::CodePoint first = text::DecodeAt(text, i);
+        if (first.valid && first.value >= 0x800) {
+            pieceWidth = wide;
+            end = i + first.bytes;
+        } else {
+            while (end < text.size() && text[end] != ' ' && text[end] != '\n' && text[end] != '\r') {
+                const text::CodePoint cp = text::DecodeAt(text, end);
+                if (cp.valid && cp.value >= 0x800) break;
+                pieceWidth += cp.value < 0x80 ? narrow : wide;
+                end += cp.bytes;
+            }
+        }
+        if (wraps && x > 0.f && x + pieceWidth > limit) {
+            ++lines;
+            x = 0.f;
+        }
+        if (!wraps || pieceWidth <= limit) {
+            x += pieceWidth;
+        } else {
+            for (std::size_t at = i; at < end;) {
+                const text::CodePoint cp = text::DecodeAt(text, at);
+                const float w = cp.valid && cp.value >= 0x80 ? wide : narrow;
+                if (x > 0.f && x + w > limit) {
+                    ++lines;
+                    x = 0.f;
+                }
+                x += w;
+                at += cp.bytes;
+            }
+        }
+        i = end;
+    }
+    return lines;
+}
+
+int Text::LineCount() const {
+    const auto* rt = dynamic_cast<const RectTransform*>(&transform());
+    return LineCountIn(text, fontSize, rt ? rt->rect().width : 0.f);
+}
+
+// ---- Slider ----
+
+float Slider::Constrain(float v) const {
+    const float lo = std::min(minValue, maxValue);
+    const float hi = std::max(minValue, maxValue);
+    if (std::isnan(v)) v = lo;
+    v = std::clamp(v, lo, hi);
+    return wholeNumbers ? std::clamp(std::round(v), std::ceil(lo), std::max(std::ceil(lo), std::floor(hi))) : v;
+}
+
+void Slider::SetValue(float v) {
+    const float before = value();
+    value_ = Constrain(v);
+    if (value_ != before) onValueChanged.Invoke();
+}
+
+float Slider::normalizedValue() const {
+    const float span = maxValue - minValue;
+    if (span == 0.f) return 0.f;
+    return (value() - minValue) / span;
+}
+
+bool Slider::IsInteractable() const {
+    return interactable && CanvasGroup::EffectOn(gameObject()).interactable;
 }
 
 // ---- Button ----

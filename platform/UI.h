@@ -199,12 +199,18 @@ class Image : public Graphic {
     }
 };
 
-/// A text label.
+/// A text label. Its line count is measured with a fixed per-character width, not a font: an ASCII
+/// character is fontSize x 0.5 wide, any other code point fontSize. A line ends at each "\n" and
+/// wraps where the next word would pass the rect's width; a line may break at a space and before or
+/// after a code point from U+0800 up (kana, CJK, Hangul), and a word wider than the rect breaks
+/// between its characters. Spaces at a line's end never start a new line. Markup such as "<size>"
+/// is measured as plain characters. lineSpacing is kept as state; it changes no count.
 class Text : public Graphic {
   public:
     std::string text;
     std::string font; ///< font name ("" = the default font)
     int fontSize = 14;
+    float lineSpacing = 1.f;
 
     template <class V> void Reflect(V& v) {
         v.Field("color", color);
@@ -212,7 +218,49 @@ class Text : public Graphic {
         v.Field("text", text);
         v.Field("font", font);
         v.Field("fontSize", fontSize);
+        v.Field("lineSpacing", lineSpacing);
     }
+
+    /// The lines the text takes in the label's rect width (see the banner); an empty text is one
+    /// line. Without a RectTransform, or with a width of 0 or less, only "\n" breaks lines.
+    int LineCount() const;
+    /// The same measure for any text, font size and width.
+    static int LineCountIn(std::string_view text, int fontSize, float width);
+};
+
+/// A value between minValue and maxValue as UI state. The value reads clamped to the range (and
+/// rounded with wholeNumbers) whatever content or code stored; SetValue raises onValueChanged when
+/// the value changes. The handle is not dragged: the host and code set the value.
+class Slider : public Behaviour {
+  public:
+    float minValue = 0.f;
+    float maxValue = 1.f;
+    bool wholeNumbers = false;
+    bool interactable = true;
+    Event onValueChanged;
+
+    template <class V> void Reflect(V& v) {
+        v.Field("interactable", interactable);
+        v.Field("minValue", minValue);
+        v.Field("maxValue", maxValue);
+        v.Field("wholeNumbers", wholeNumbers);
+        v.Field("value", value_);
+        v.Field("onValueChanged", onValueChanged);
+    }
+
+    float value() const { return Constrain(value_); }
+    /// Stores `v` clamped (and rounded); raises onValueChanged when that changes the value.
+    void SetValue(float v);
+    /// Stores `v` clamped (and rounded) without raising onValueChanged.
+    void SetValueWithoutNotify(float v) { value_ = Constrain(v); }
+    /// The value as a fraction of the range (0 for an empty range).
+    float normalizedValue() const;
+    /// interactable and no canvas group above turns interaction off.
+    bool IsInteractable() const;
+
+  private:
+    float Constrain(float v) const;
+    float value_ = 0.f;
 };
 
 /// A clickable widget. Its hit area is its target graphic (by default the Graphic on its object).

@@ -182,21 +182,23 @@ void ShopPopup::LoadItem(const Item& item, bool sell) {
     std::string name = item.name.Get();
     SetText(descriptionText, item.description.Get());
     ShowPart(priceBox, true);
-    using L = LocalisationHelper::Language;
-    switch (LocalisationHelper::language) {
-    case L::RU:
-    case L::KOR:
-        descriptionLineSpacing = 1.25f;
-        break;
-    case L::JPN:
-        descriptionLineSpacing = 1.06f;
-        break;
-    case L::CNTaiwan:
-        descriptionLineSpacing = 1.1f;
-        break;
-    default:
-        descriptionLineSpacing = 1.35f;
-        break;
+    if (engine::Text* description = descriptionText.Get()) {
+        using L = LocalisationHelper::Language;
+        switch (LocalisationHelper::language) {
+        case L::RU:
+        case L::KOR:
+            description->lineSpacing = 1.25f;
+            break;
+        case L::JPN:
+            description->lineSpacing = 1.06f;
+            break;
+        case L::CNTaiwan:
+            description->lineSpacing = 1.1f;
+            break;
+        default:
+            description->lineSpacing = 1.35f;
+            break;
+        }
     }
     if (sell) {
         SetText(price, std::to_string(item.price / 2));
@@ -347,8 +349,7 @@ void ShopPopup::Update() {
 
 int ShopPopup::DescriptionLines() const {
     const engine::Text* text = descriptionText.Get();
-    if (!text) return 1;
-    return 1 + static_cast<int>(std::count(text->text.begin(), text->text.end(), '\n'));
+    return text ? text->LineCount() : 1;
 }
 
 float ShopPopup::PopupHeight() const {

@@ -68,7 +68,6 @@ class ShopPopup : public UIPage {
     engine::Ref<engine::GameObject> quantityUI;
     engine::Ref<engine::Text> quantityText;
     bool bought = false;
-    float descriptionLineSpacing = 1.35f; ///< by display language, set as an item loads
 
     static bool recyclingAvailable; ///< true while the recycling shop is open
 
@@ -131,7 +130,7 @@ class ShopPopup : public UIPage {
     int MaxQuantity() const { return maxQuantity_; }
     /// The views' buttons and price box as shown now (the object's own active flag).
     static bool Shown(const engine::Ref<engine::GameObject>& part);
-    /// The description's lines (its explicit line breaks; the label does not wrap).
+    /// The lines the description label's text takes in its rect (1 without a label).
     int DescriptionLines() const;
     /// lines x 85 + 260.
     float PopupHeight() const;

@@ -329,6 +329,37 @@ TEST_F(ShopTest, TheRecyclingSliderTargetsTheWayBetweenTiers) {
     }
 }
 
+TEST_F(ShopTest, TheRecyclingSliderEasesTowardItsTarget) {
+    BeaverShop& shop = MakeShop<BeaverShop>("Recycling", 1, {});
+    for (int required : {100, 200}) {
+        BeaverShop::RecycleShopItem tier;
+        tier.itemNumber = kApple;
+        tier.recyclablesRequired = required;
+        shop.recycleShopItems.push_back(tier);
+    }
+    auto* slider = GameObject::Create("Slider", &shop.gameObject()).AddComponent<engine::Slider>();
+    shop.trashSlider = engine::Ref<engine::Slider>(slider);
+    int changes = 0;
+    slider->onValueChanged.AddListener([&] { ++changes; });
+    SaveManager::save.recyclables = 150;
+    engine::Engine::Tick(0.1f);
+    shop.UIUpdate();
+    // One step of frame time x 5 = 0.5 of the way from 0 to 0.5.
+    EXPECT_NEAR(slider->value(), 0.25f, 1e-4f);
+    EXPECT_EQ(changes, 1);
+    for (int i = 0; i < 60; ++i) {
+        engine::Engine::Tick(0.1f);
+        shop.UIUpdate();
+    }
+    EXPECT_NEAR(slider->value(), 0.5f, 1e-4f);
+    SaveManager::save.recyclables = 250;
+    for (int i = 0; i < 60; ++i) {
+        engine::Engine::Tick(0.1f);
+        shop.UIUpdate();
+    }
+    EXPECT_NEAR(slider->value(), 1.f, 1e-4f);
+}
+
 TEST_F(ShopTest, RecycleEntriesUnlockByTheCountRecycled) {
     BeaverShop& shop = MakeShop<BeaverShop>("Recycling", 2, {});
     BeaverShop::RecycleShopItem entry;

@@ -305,6 +305,85 @@ class TapMaskHolder : public Behaviour {
 };
 NIBU_COMPONENT(TapMaskHolder);
 
+TEST_F(UITest, ALabelCountsExplicitBreaksAndWrapsByItsWidth) {
+    // Font size 20: ASCII 10 wide, other code points 20.
+    const struct {
+        const char* text;
+        float width;
+        int lines;
+    } cases[] = {
+        {"", 100.f, 1},
+        {"one\ntwo\nthree\nfour", 0.f, 4},
+        {"a\n\nb", 100.f, 3},
+        {"abcdefghij", 100.f, 1},  // exactly the width
+        {"abcdefghijk", 100.f, 2}, // a word wider than the line breaks between characters
+        {"aaaa bbbb", 100.f, 1},   // 40 + 10 + 40
+        {"aaaa bbbbbb", 100.f, 2}, // the second word moves down whole
+        {"aaaa bbbbbb\ncc", 100.f, 3},
+        {"aaaa          ", 50.f, 1},                                                // trailing spaces never wrap
+        {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe6\x97\xa5\xe6\x9c\xac", 100.f, 1}, // five CJK, 100
+        {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 100.f, 2},
+        {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", 50.f, 3},
+        {"ab\xe6\x97\xa5\xe6\x9c\xac", 50.f, 2},                        // CJK breaks next to a word: 20 + 20, then 20
+        {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 100.f, 2}, // accented letters are 20 and stay one word
+        {"\xf0\x9f\x98\x80\xf0\x9f\x98\x80\xf0\x9f\x98\x80", 40.f, 2},  // emoji, 20 each
+        {"aaaa bbbbbb", 0.f, 1},                                        // no width: no wrapping
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+        EXPECT_EQ(Text::LineCountIn(c.text, 20, c.width), c.lines);
+    }
+
+    // A label measures in its own rect, which follows the layout.
+    GameObject& canvas = MakeCanvas("Canvas");
+    RectTransform& rect = MakeRect("Label", canvas, {100.f, 40.f});
+    auto* label = rect.gameObject().AddComponent<Text>();
+    label->fontSize = 20;
+    label->text = "aaaa bbbbbb";
+    EXPECT_EQ(label->LineCount(), 2);
+    rect.sizeDelta.x = 200.f;
+    EXPECT_EQ(label->LineCount(), 1);
+    label->fontSize = 40;
+    EXPECT_EQ(label->LineCount(), 2);
+}
+
+TEST_F(UITest, ASliderKeepsItsValueInRangeAndReportsChanges) {
+    GameObject& canvas = MakeCanvas("Canvas");
+    auto* slider = MakeRect("Slider", canvas, {300.f, 20.f}).gameObject().AddComponent<Slider>();
+    slider->minValue = 0.f;
+    slider->maxValue = 10.f;
+    int changes = 0;
+    slider->onValueChanged.AddListener([&] { ++changes; });
+    const struct {
+        float set;
+        bool whole;
+        float value;
+        int changes;
+    } cases[] = {
+        {5.f, false, 5.f, 1}, {5.f, false, 5.f, 1}, {20.f, false, 10.f, 2}, {-3.f, false, 0.f, 3},
+        {2.6f, true, 3.f, 4}, {2.4f, true, 2.f, 5}, {2.f, true, 2.f, 5},    {std::nanf(""), false, 0.f, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        slider->wholeNumbers = c.whole;
+        slider->SetValue(c.set);
+        EXPECT_FLOAT_EQ(slider->value(), c.value);
+        EXPECT_EQ(changes, c.changes);
+    }
+    slider->SetValueWithoutNotify(7.5f);
+    EXPECT_FLOAT_EQ(slider->value(), 7.5f);
+    EXPECT_FLOAT_EQ(slider->normalizedValue(), 0.75f);
+    EXPECT_EQ(changes, 6);
+    // Narrowing the range narrows what the value reads.
+    slider->maxValue = 5.f;
+    EXPECT_FLOAT_EQ(slider->value(), 5.f);
+
+    auto* group = canvas.AddComponent<CanvasGroup>();
+    EXPECT_TRUE(slider->IsInteractable());
+    group->interactable = false;
+    EXPECT_FALSE(slider->IsInteractable());
+}
+
 TEST_F(UITest, WidgetsCollidersAndCamerasLoadFromSceneFiles) {
     const ContentJson doc = ContentJson::parse(R"({"objects": [
       {"name": "Canvas", "components": [
@@ -321,7 +400,10 @@ TEST_F(UITest, WidgetsCollidersAndCamerasLoadFromSceneFiles) {
             {"type": "Button", "fields": {"interactable": true,
                "onClick": [{"target": "Canvas/Relay", "component": "Button", "method": "Click"}]}}]},
          {"name": "Relay", "components": [{"type": "RectTransform"}, {"type": "Button"},
-            {"type": "Text", "fields": {"text": "Hello", "font": "Rounded", "fontSize": 30, "raycastTarget": false}}]}]},
+            {"type": "Text", "fields": {"text": "Hello", "font": "Rounded", "fontSize": 30, "raycastTarget": false}}]},
+         {"name": "Volume", "components": [{"type": "RectTransform"},
+            {"type": "Slider", "fields": {"minValue": 1, "maxValue": 5, "wholeNumbers": true, "value": 7,
+               "onValueChanged": [{"target": "Canvas/Relay", "component": "Button", "method": "Click"}]}}]}]},
       {"name": "Carrot", "layer": 8, "transform": {"position": [1, 2, 0], "rotation": 90}, "components": [
          {"type": "BoxCollider2D", "fields": {"size": [2, 1], "offset": [0.5, 0], "isTrigger": true}},
          {"type": "CircleCollider2D", "fields": {"radius": 0.25}}]},
@@ -344,6 +426,12 @@ TEST_F(UITest, WidgetsCollidersAndCamerasLoadFromSceneFiles) {
     GameObject::FindByPath("Canvas/Relay")->GetComponent<Button>()->onClick.AddListener([&] { ++relayed; });
     EXPECT_TRUE(UI::Click("Canvas/Open").ok);
     EXPECT_EQ(relayed, 1);
+    // A stored value past the range reads clamped; a change runs the bound calls.
+    auto* volume = GameObject::FindByPath("Canvas/Volume")->GetComponent<Slider>();
+    EXPECT_FLOAT_EQ(volume->value(), 5.f);
+    volume->SetValue(2.2f);
+    EXPECT_FLOAT_EQ(volume->value(), 2.f);
+    EXPECT_EQ(relayed, 2);
 
     // The box's offset (0.5, 0) turns with the object to (0, 0.5).
     const int mask = GameObject::Find("GameManager")->GetComponent<TapMaskHolder>()->tapLayers;
