@@ -11,7 +11,7 @@
 // two's complement), G (plain). For floating values: F[n], N[n], G (shortest text that reads back;
 // "E" notation is never used), and a custom pattern of "0" (digit), "#" (digit if any), one "."
 // (decimal point) and "," between digits (groups); other characters are copied. Rounding is half
-// away from zero. Strings and booleans ignore the spec ("True"/"False"). Dates take
+// away from zero. Strings and booleans ignore the format specifier ("True"/"False"). Dates take
 // DateTime::Format's patterns; an empty spec is DateTime::ToString's. Unknown letters are an
 // error, as are a brace inside a spec, an index past the values and an alignment past 10000.
 //

@@ -38,7 +38,7 @@ TEST(FormatTest, PlaceholdersBracesAndAlignment) {
         {"{0} {1}", {true, 2.5}, "True 2.5"},
         {"{0:yyyy/M/d}", {when}, "2021/3/7"},
         {"{0:HH:mm}", {when}, "09:05"},
-        {"{0:N0}", {"text ignores the spec"}, "text ignores the spec"},
+        {"{0:N0}", {"text ignores the specifier"}, "text ignores the specifier"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
