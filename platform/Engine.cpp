@@ -1,5 +1,6 @@
 #include "platform/Engine.h"
 
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Statics.h"
@@ -173,6 +174,9 @@ void Engine::Tick(float dt) {
     // 9. End of frame.
     RoutineScheduler::RunEndOfFramePass();
     RunHooks(FrameStage::EndOfFrame);
+
+    // Audio plays on real time: a time scale of 0 does not stop the music.
+    detail::StepAudio(dt);
 
     // 10. Destruction last: nothing earlier in the frame sees an object vanish.
     w.ProcessDestroys();

@@ -13,6 +13,7 @@
 //   9. LateUpdate
 //  10. AfterLateUpdate hooks
 //  11. end-of-frame routines, then EndOfFrame hooks
+//      audio                         every playing source advances by the unscaled frame time
 //  12. deferred destruction          everything Destroy marked, and delayed destroys that are due
 //
 // Destruction comes last so nothing earlier in the frame sees an object vanish. Each stage walks
