@@ -393,3 +393,33 @@ Vector2 TamrinTools::Vector2FromAngle(float degrees) {
 float TamrinTools::GetYRotFromVec(Vector3 a, Vector3 b) {
     return std::atan2(b.x - a.x, a.z - b.z) * Mathf::Rad2Deg;
 }
+
+namespace {
+
+engine::AudioSource* TempAudio(const engine::AudioClip& clip, engine::Vector3 pos, float volume, float pitch, bool destroy,
+                               const char* what) {
+    if (clip.empty()) {
+        engine::Log::Error(std::string("TamrinTools.") + what + ": no clip to play");
+        return nullptr;
+    }
+    engine::GameObject& object = engine::GameObject::Create("TempAudio");
+    object.transform().SetPosition(pos);
+    auto* source = object.AddComponent<engine::AudioSource>();
+    source->clip = clip;
+    source->SetVolume(volume);
+    source->pitch = pitch;
+    source->spatialBlend = 1.f;
+    source->Play();
+    if (destroy) engine::Object::Destroy(&object, clip.length());
+    return source;
+}
+
+} // namespace
+
+engine::AudioSource* TamrinTools::PlayClipAt(const engine::AudioClip& clip, engine::Vector3 pos, float volume, bool isPerm) {
+    return TempAudio(clip, pos, volume, 1.f, !isPerm, "PlayClipAt");
+}
+
+engine::AudioSource* TamrinTools::PlayClip2D(const engine::AudioClip& clip, float volume, float pitch) {
+    return TempAudio(clip, engine::Vector3{}, volume, pitch, true, "PlayClip2D");
+}

@@ -7,6 +7,7 @@
 // Texts are UTF-8; "characters" in lengths and counts are UTF-16 code units (platform/Text.h).
 // Casing is the invariant ASCII one.
 
+#include "platform/Audio.h"
 #include "platform/DateTime.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
@@ -56,6 +57,14 @@ class TamrinTools {
     template <class T> static T RandomObject(std::span<const T> assets);
     /// A new instance of a random template at the origin; null (error logged) for none.
     static engine::Ref<engine::GameObject> InstantiateRandom(std::span<const engine::Template> templates);
+
+    // one-shot sounds
+    /// A new object "TempAudio" at `pos` playing `clip` at `volume`, fully positional; destroyed
+    /// after the clip's length unless `isPerm`. Null (logged) for no clip.
+    static engine::AudioSource* PlayClipAt(const engine::AudioClip& clip, engine::Vector3 pos, float volume, bool isPerm);
+    /// A new "TempAudio" object at the origin playing `clip` at `volume` and `pitch`; always
+    /// destroyed after the clip's length. Null (logged) for no clip.
+    static engine::AudioSource* PlayClip2D(const engine::AudioClip& clip, float volume, float pitch);
 
     // text
     /// Without its punctuation characters (the runtime's char.IsPunctuation).

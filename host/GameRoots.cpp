@@ -6,6 +6,7 @@
 #include "host/ScreenCamera.h"
 #include "host/ScreenCrop.h"
 #include "host/ScreenGrants.h"
+#include "host/ScreenMusic.h"
 #include "host/ScreenPages.h"
 #include "host/ScreenPublisher.h"
 #include "host/ScreenShops.h"
@@ -141,6 +142,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     sections.emplace_back("shops", ShopsSection);
+    sections.emplace_back("music", MusicSection);
     return sections;
 }
 
@@ -155,6 +157,7 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     sources.emplace_back("shops", ShopsWatch);
     sources.emplace_back("analytics", AnalyticsWatch);
     sources.emplace_back("videos", VideosWatch);
+    sources.push_back(MusicEventSource());
     return sources;
 }
 

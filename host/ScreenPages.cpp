@@ -44,7 +44,10 @@ std::string HudScreenSection() {
     s << "\n";
     s << "  dot: " << ShownText(Shown(ui->menuNotification.Get())) << "\n";
     s << "  back button: " << ShownText(Shown(ui->backButton.Get())) << "\n";
-    if (const AudioManager* audio = AudioManager::instance) s << "  music: " << engine::EnumName(audio->music) << "\n";
+    if (const AudioManager* audio = AudioManager::instance) {
+        const engine::AudioSource* current = audio->CurrentAudio();
+        s << "  music: " << (current ? current->clip.ToString() : std::string("null")) << "\n";
+    }
     return s.str();
 }
 

@@ -28,6 +28,7 @@ class SpriteRenderer : public Behaviour {
     Color color = Color::white(); ///< the renderer's own tint
     ResourcePath sharedMaterial;  ///< "" = the default material, never tinted by scene code
     int sortingOrder = 0;
+    bool flipX = false; ///< drawn mirrored left to right
 
     /// The colour drawn: the renderer's colour times its material's.
     Color TintedColor() const;
@@ -37,6 +38,7 @@ class SpriteRenderer : public Behaviour {
         v.Field("color", color);
         v.Field("sharedMaterial", sharedMaterial);
         v.Field("sortingOrder", sortingOrder);
+        v.Field("flipX", flipX);
     }
 };
 

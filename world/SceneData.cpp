@@ -6,8 +6,10 @@
 #include "core/GameManager.h"
 #include "core/GameManagerSave.h"
 #include "core/SaveManager.h"
+#include "core/TamrinTools.h"
 #include "economy/FertiliserSystem.h"
 #include "economy/UseItem.h"
+#include "platform/Audio.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -282,8 +284,14 @@ void SceneData::Travel(int activity, int nightActivity) {
 }
 
 void SceneData::PlaySound(std::string clip) {
-    // No audio layer plays one-shots; the call is logged so a scene's binding can still be traced.
-    engine::Log::Info("SceneData '" + gameObject().Path() + "': sound '" + clip + "' not played (no audio)");
+    // Scene events name the clip by its resource path.
+    std::string error;
+    const std::optional<engine::AudioClip> sound = engine::AudioClip::Load(clip, &error);
+    if (!sound) {
+        engine::Log::Error("SceneData '" + gameObject().Path() + "': PlaySound: " + error);
+        return;
+    }
+    TamrinTools::PlayClip2D(*sound, SaveManager::save.sfx, 1.f);
 }
 
 void SceneData::GoldenHoeCount() {
