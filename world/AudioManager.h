@@ -54,7 +54,7 @@ class AudioManager : public engine::Behaviour {
         GameManager::SubLocation location = GameManager::SubLocation::None;
         engine::AudioClip clip;
         std::vector<CrossfadeDeadZone> deadZones;
-        int transitionTempo = 0;        ///< beats per minute; above 0 the new track is aligned to the beat
+        int transitionTempo = 0;        ///< above 0 the start is aligned to multiples of transitionTempo / 60 s
         float mainThemeOffset = 0.f;    ///< seconds added to the aligned delay
         int overExtendSampleOffset = 0; ///< added when the previous position lies past this track's end
         bool loopCrossfade = false;

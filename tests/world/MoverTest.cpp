@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "platform/Animator.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"

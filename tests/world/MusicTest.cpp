@@ -214,18 +214,18 @@ TEST_F(MusicTest, TempoDelayIsRecordedAndOverriddenByTheImmediatePlay) {
     Playing(village_, 30000);
     AudioManager::BGM city;
     city.clip = AudioClip::Make("City", 441000);
-    city.transitionTempo = 120; // a beat every 0.5 s
+    city.transitionTempo = 120; // aligned to multiples of 120 / 60 = 2 s
     city.mainThemeOffset = 0.25f;
     // The source about to become current had played 0.7 s of an earlier track.
     audio_->CrossAudio()->clip = AudioClip::Make("Earlier", 441000);
     audio_->CrossAudio()->SetTime(0.7f);
     audio_->SetMusic(city);
     AudioSource* current = audio_->CurrentAudio();
-    EXPECT_NEAR(current->lastPlayDelay(), 0.2f + 0.25f, 1e-4);
+    EXPECT_NEAR(current->lastPlayDelay(), 0.7f + 0.25f, 1e-4);
     EXPECT_FALSE(current->waitingToPlay());
     EXPECT_TRUE(current->isPlaying());
     EXPECT_EQ(current->timeSamples(), 30000);
-    EXPECT_NEAR(audio_->lastSwitch().requestedDelay, 0.45f, 1e-4);
+    EXPECT_NEAR(audio_->lastSwitch().requestedDelay, 0.95f, 1e-4);
 }
 
 TEST_F(MusicTest, LocationChoosesTheFirstViableTrack) {
