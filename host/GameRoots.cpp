@@ -6,6 +6,7 @@
 #include "host/ScreenCamera.h"
 #include "host/ScreenCrop.h"
 #include "host/ScreenGrants.h"
+#include "host/ScreenLoading.h"
 #include "host/ScreenMusic.h"
 #include "host/ScreenPages.h"
 #include "host/ScreenPublisher.h"
@@ -143,6 +144,8 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
         sections.push_back(std::move(section));
     sections.emplace_back("shops", ShopsSection);
     sections.emplace_back("music", MusicSection);
+    sections.emplace_back("loading", LoadingSection);
+    sections.emplace_back("cinematic", CinematicSection);
     return sections;
 }
 
@@ -158,6 +161,7 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     sources.emplace_back("analytics", AnalyticsWatch);
     sources.emplace_back("videos", VideosWatch);
     sources.push_back(MusicEventSource());
+    sources.push_back(SceneEventSource());
     return sources;
 }
 
