@@ -392,7 +392,10 @@ const std::vector<VerbSpec>& Verbs() {
         {"sdk",
          "sdk video finished|failed",
          {{"sdk video finished|failed", "the answer to the pending rewarded video (the advert front's request);\n"
-                                        "any other answer, or none pending, stops the script with an error"}},
+                                        "any other answer, or none pending, stops the script with an error"},
+          {"sdk flag NAME VALUE", "what the SDK's getter NAME answers from now on (getVideoFlag true|false,\n"
+                                  "requestChannelValue 3, ...); the advert flags answer true until set"},
+          {"sdk fail NAME", "the next call of the Java method, static field or class NAME throws"}},
          ParseOutside},
         {"nettime",
          "nettime DATE | nettime fail TEXT",
