@@ -107,8 +107,9 @@ Root SdkRoot() {
         if (p == "channel") return Eval::Value(ChannelText());
         if (p == "platform") return Eval::Value(engine::Device::PlatformName(engine::Device::Platform()));
         if (p == "calls.count") return Eval::Value(std::to_string(peer.CallCount()));
-        return Eval::Fail("sdk: unknown value '" + p +
-                          "' (values: sent, sent.count, last, last.code, last.msg, login, backEnd, channel, platform, calls.count)");
+        return Eval::Fail(
+            "sdk: unknown value '" + p +
+            "' (values: sent, sent.count, last, last.code, last.msg, login, backEnd, channel, platform, calls.count)");
     };
     return root;
 }

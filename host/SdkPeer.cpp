@@ -37,22 +37,30 @@ const GetterDefault* FindGetter(const std::string& name) {
 
 engine::JavaValue DefaultAnswer(const GetterDefault& getter) {
     switch (getter.type) {
-    case engine::JavaType::Bool: return true;
-    case engine::JavaType::Int: return std::int32_t{0};
+    case engine::JavaType::Bool:
+        return true;
+    case engine::JavaType::Int:
+        return std::int32_t{0};
     case engine::JavaType::Long:
         // The SDK's clock: the device's local time in milliseconds since 1970.
         return (engine::Clock::Now().Ticks() - engine::DateTime::kUnixEpochTicks) / engine::TimeSpan::TicksPerMillisecond;
-    default: return {};
+    default:
+        return {};
     }
 }
 
 engine::JavaValue DefaultFor(engine::JavaType type) {
     switch (type) {
-    case engine::JavaType::Bool: return false;
-    case engine::JavaType::Int: return std::int32_t{0};
-    case engine::JavaType::Long: return std::int64_t{0};
-    case engine::JavaType::String: return std::string();
-    default: return {};
+    case engine::JavaType::Bool:
+        return false;
+    case engine::JavaType::Int:
+        return std::int32_t{0};
+    case engine::JavaType::Long:
+        return std::int64_t{0};
+    case engine::JavaType::String:
+        return std::string();
+    default:
+        return {};
     }
 }
 
@@ -102,7 +110,9 @@ engine::JavaValue SdkPeer::Answer(const engine::JavaCall& call) {
 
     engine::JavaValue answer;
     switch (call.kind) {
-    case engine::JavaCall::Kind::New: answer = engine::JavaObjectRef{nextObject_++, call.className}; break;
+    case engine::JavaCall::Kind::New:
+        answer = engine::JavaObjectRef{nextObject_++, call.className};
+        break;
     case engine::JavaCall::Kind::GetStatic:
         if (call.className == engine::AndroidBridge::kPlayerClass && call.member == "currentActivity") {
             answer = engine::JavaObjectRef{nextObject_++, kActivityClass};
@@ -133,9 +143,12 @@ engine::JavaValue SdkPeer::Answer(const engine::JavaCall& call) {
             engine::Device::MoveTaskToBack();
         }
         if (call.result != engine::JavaType::Void) {
-            if (auto set = getters_.find(call.member); set != getters_.end()) answer = set->second;
-            else if (const GetterDefault* g = FindGetter(call.member)) answer = DefaultAnswer(*g);
-            else answer = DefaultFor(call.result);
+            if (auto set = getters_.find(call.member); set != getters_.end())
+                answer = set->second;
+            else if (const GetterDefault* g = FindGetter(call.member))
+                answer = DefaultAnswer(*g);
+            else
+                answer = DefaultFor(call.result);
         }
         break;
     }
@@ -169,8 +182,10 @@ bool SdkPeer::SetGetter(const std::string& name, const std::string& value, std::
                 (getter->type == engine::JavaType::Int ? std::string(" (32-bit)") : std::string()) + ", found '" + value + "'";
         return false;
     }
-    if (getter->type == engine::JavaType::Int) getters_[name] = static_cast<std::int32_t>(number);
-    else getters_[name] = number;
+    if (getter->type == engine::JavaType::Int)
+        getters_[name] = static_cast<std::int32_t>(number);
+    else
+        getters_[name] = number;
     return true;
 }
 

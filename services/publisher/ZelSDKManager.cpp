@@ -92,14 +92,23 @@ std::function<void(const AdParams&)> StatusHandler(int adType, bool wide, Callba
     return [=](const AdParams& params) {
         if (params.adType != adType) return;
         switch (params.adStatus) {
-        case AdParams::AD_SHOW_SUCCESS: Run(onAdShowSuccess); break;
-        case AdParams::AD_SHOW_FAILED: Run(onAdShowFailed); break;
+        case AdParams::AD_SHOW_SUCCESS:
+            Run(onAdShowSuccess);
+            break;
+        case AdParams::AD_SHOW_FAILED:
+            Run(onAdShowFailed);
+            break;
         case AdParams::AD_LOAD_FAILED:
             if (wide) Run(onAdShowFailed);
             break;
-        case AdParams::AD_CLICK: Run(onAdClicked); break;
-        case AdParams::AD_CLOSE: Run(OnAdClosed); break;
-        default: break;
+        case AdParams::AD_CLICK:
+            Run(onAdClicked);
+            break;
+        case AdParams::AD_CLOSE:
+            Run(OnAdClosed);
+            break;
+        default:
+            break;
         }
     };
 }
@@ -197,8 +206,10 @@ void ZelSDKManager::LogOut() {
 }
 
 void ZelSDKManager::SwitchAccount() {
-    if (IsLogin) _zelSDKInterface().switchAccount();
-    else engine::Log::Info("玩家未登录，请直接登录账号，无需切换账号");
+    if (IsLogin)
+        _zelSDKInterface().switchAccount();
+    else
+        engine::Log::Info("玩家未登录，请直接登录账号，无需切换账号");
 }
 
 void ZelSDKManager::submitExtraData(const ZELUserExtraData& data) {
@@ -220,8 +231,10 @@ int ZelSDKManager::getHeight() const {
 // ---- pay and gifts ----
 
 void ZelSDKManager::Pay(const ZELPayParams* payParams) {
-    if (IsLogin) _zelSDKInterface().Pay(payParams);
-    else _zelSDKInterface().Login();
+    if (IsLogin)
+        _zelSDKInterface().Pay(payParams);
+    else
+        _zelSDKInterface().Login();
 }
 
 void ZelSDKManager::PayCall(ZELPayParams payParams, PayCallback Sucess, PayCallback Fail) {
@@ -232,7 +245,7 @@ void ZelSDKManager::PayCall(ZELPayParams payParams, PayCallback Sucess, PayCallb
     }
     auto params = std::make_shared<ZELPayParams>(std::move(payParams));
     backEnd.OnPayResult = [params, Sucess = std::move(Sucess), Fail = std::move(Fail)](int code, const std::string& productId,
-                                                                                      const std::string& orderId) {
+                                                                                       const std::string& orderId) {
         params->productId = productId;
         params->orderId = orderId;
         State& s = S();
@@ -294,7 +307,8 @@ ZelSDKInterface::GameArchiveResult ArchiveHandler(std::function<void(const std::
 
 } // namespace
 
-void ZelSDKManager::SetGameArchive(const std::string& id, const std::string& data, std::function<void(const std::string&)> callback) {
+void ZelSDKManager::SetGameArchive(const std::string& id, const std::string& data,
+                                   std::function<void(const std::string&)> callback) {
     ZelSDKInterface& backEnd = _zelSDKInterface();
     backEnd.OnGameArchiveResult = ArchiveHandler(std::move(callback));
     backEnd.setGameArchive(id, data);
@@ -386,9 +400,9 @@ void ZelSDKManager::setOpenforum() {
 }
 
 // "When a back end exists": these never choose one.
-#define NIBU_WITH_BACK_END(call)                                                                                                \
+#define NIBU_WITH_BACK_END(call)                                                                                                 \
     do {                                                                                                                         \
-        if (ZelSDKInterface* backEnd = ExistingInterface()) backEnd->call;                                                      \
+        if (ZelSDKInterface* backEnd = ExistingInterface()) backEnd->call;                                                       \
     } while (false)
 
 void ZelSDKManager::OpenMoreGame() {
@@ -435,9 +449,11 @@ void ZelSDKManager::FollowUserProfile(std::function<void(bool)> csCallback) {
     _zelSDKInterface().FollowUserProfile(std::move(csCallback));
 }
 
-void ZelSDKManager::showGridGame(int type, int sizeType, int top, int left, std::function<void()> Show, std::function<void()> Close,
-                                 std::function<void(const std::string&)> Error, std::function<void()> Click) {
-    _zelSDKInterface().showGridGame(type, sizeType, top, left, std::move(Show), std::move(Close), std::move(Error), std::move(Click));
+void ZelSDKManager::showGridGame(int type, int sizeType, int top, int left, std::function<void()> Show,
+                                 std::function<void()> Close, std::function<void(const std::string&)> Error,
+                                 std::function<void()> Click) {
+    _zelSDKInterface().showGridGame(type, sizeType, top, left, std::move(Show), std::move(Close), std::move(Error),
+                                    std::move(Click));
 }
 
 void ZelSDKManager::hideGridGame(int type) {
@@ -473,8 +489,10 @@ void ZelSDKManager::ShowInters(Callback OnAdClosed, Callback onAdShowSuccess, Ca
     ZelSDKInterface& backEnd = _zelSDKInterface();
     backEnd.OnIntersResult = StatusHandler(AdParams::AD_TYPE_INTERSTITIAL, false, std::move(onAdShowSuccess), onAdShowFailed,
                                            std::move(onAdClicked), std::move(OnAdClosed));
-    if (IsInterFlag()) backEnd.ShowInters();
-    else Run(onAdShowFailed);
+    if (IsInterFlag())
+        backEnd.ShowInters();
+    else
+        Run(onAdShowFailed);
 }
 
 bool ZelSDKManager::IsVideoFlag() {
@@ -485,9 +503,8 @@ void ZelSDKManager::ShowReward(Callback success, Callback fail, Callback onAdSho
                                Callback onAdClicked, Callback OnAdClosed) {
     ZelSDKInterface& backEnd = _zelSDKInterface();
     std::shared_ptr<VideoState> video = NewVideo(false, std::move(success), std::move(fail));
-    std::function<void(const AdParams&)> status =
-        StatusHandler(AdParams::AD_TYPE_VIDEO, false, std::move(onAdShowSuccess), onAdShowFailed, std::move(onAdClicked),
-                      std::move(OnAdClosed));
+    std::function<void(const AdParams&)> status = StatusHandler(AdParams::AD_TYPE_VIDEO, false, std::move(onAdShowSuccess),
+                                                                onAdShowFailed, std::move(onAdClicked), std::move(OnAdClosed));
     // A show failure reported by status alone ends the request: otherwise the game stays frozen.
     backEnd.OnVideoResult = [video, status = std::move(status)](const AdParams& params) {
         status(params);
@@ -516,9 +533,8 @@ void ZelSDKManager::ShowHidenVideo(Callback success, Callback fail, Callback onA
                                    Callback onAdClicked, Callback OnAdClosed) {
     ZelSDKInterface& backEnd = _zelSDKInterface();
     std::shared_ptr<VideoState> video = NewVideo(true, std::move(success), std::move(fail));
-    std::function<void(const AdParams&)> status =
-        StatusHandler(AdParams::AD_TYPE_VIDEO, false, std::move(onAdShowSuccess), onAdShowFailed, std::move(onAdClicked),
-                      std::move(OnAdClosed));
+    std::function<void(const AdParams&)> status = StatusHandler(AdParams::AD_TYPE_VIDEO, false, std::move(onAdShowSuccess),
+                                                                onAdShowFailed, std::move(onAdClicked), std::move(OnAdClosed));
     backEnd.OnVideoResult = [video, status = std::move(status)](const AdParams& params) {
         status(params);
         if (params.adType == AdParams::AD_TYPE_VIDEO && params.adStatus == AdParams::AD_SHOW_FAILED && !video->view.ended)
@@ -551,8 +567,10 @@ void ZelSDKManager::ShowBigNative(Callback onAdShowSuccess, Callback onAdShowFai
     ZelSDKInterface& backEnd = _zelSDKInterface();
     backEnd.OnNativeResult = StatusHandler(AdParams::AD_TYPE_NATIVEBIG, false, std::move(onAdShowSuccess), onAdShowFailed,
                                            std::move(onAdClicked), std::move(OnAdClosed));
-    if (IsBigNativeFlag()) backEnd.showBigNative();
-    else Run(onAdShowFailed);
+    if (IsBigNativeFlag())
+        backEnd.showBigNative();
+    else
+        Run(onAdShowFailed);
 }
 
 void ZelSDKManager::HidenBigNative() {
@@ -568,8 +586,10 @@ void ZelSDKManager::ShowFloatIcon(float x, float y, Callback onAdShowSuccess, Ca
     ZelSDKInterface& backEnd = _zelSDKInterface();
     backEnd.OnFloatIconResult = StatusHandler(AdParams::AD_TYPE_FLOAT_ICON, false, std::move(onAdShowSuccess), onAdShowFailed,
                                               std::move(onAdClicked), std::move(OnAdClosed));
-    if (getFloatIconFlag()) backEnd.ShowFloatIcon(x, y);
-    else Run(onAdShowFailed);
+    if (getFloatIconFlag())
+        backEnd.ShowFloatIcon(x, y);
+    else
+        Run(onAdShowFailed);
 }
 
 void ZelSDKManager::HidenFloatIcon() {
@@ -585,8 +605,10 @@ void ZelSDKManager::ShowNativeLucency(float x, float y, Callback onAdShowSuccess
     ZelSDKInterface& backEnd = _zelSDKInterface();
     backEnd.OnNativeLucencyResult = StatusHandler(AdParams::AD_TYPE_NATIVE_LUCENCY, false, std::move(onAdShowSuccess),
                                                   onAdShowFailed, std::move(onAdClicked), std::move(OnAdClosed));
-    if (getNativeLucencyFlag()) backEnd.ShowNativeLucency(x, y);
-    else Run(onAdShowFailed);
+    if (getNativeLucencyFlag())
+        backEnd.ShowNativeLucency(x, y);
+    else
+        Run(onAdShowFailed);
 }
 
 void ZelSDKManager::HideNativeLucency() {

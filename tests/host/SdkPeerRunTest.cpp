@@ -17,8 +17,12 @@ class SdkPeerRun : public gametest::GameFixture {
     int Run(const std::string& text, std::vector<std::string> options, std::ostringstream& out) {
         const std::filesystem::path file = TempDir() / "sdk.nibu";
         gametest::WriteBytes(file, text);
-        std::vector<std::string> args{"run", file.string(), "--scene", "NibuTrails", "--tz", "UTC", "--seed", "3",
-                                      "--data", (TempDir() / "player").string(), "--clock", "2026-03-01T12:00:00"};
+        std::vector<std::string> args{"run",     file.string(),
+                                      "--scene", "NibuTrails",
+                                      "--tz",    "UTC",
+                                      "--seed",  "3",
+                                      "--data",  (TempDir() / "player").string(),
+                                      "--clock", "2026-03-01T12:00:00"};
         args.insert(args.end(), options.begin(), options.end());
         std::ostringstream err;
         const int code = host::Main(args, out, err);

@@ -102,7 +102,8 @@ class PayTest : public FacadeTest {
         p.productName = "n";
         p.productDesc = "d";
         Sdk().PayCall(
-            p, [this](const ZelSDK::ZELPayParams& r) { grants.push_back(r.productId.value_or("") + "/" + r.orderId.value_or("")); },
+            p,
+            [this](const ZelSDK::ZELPayParams& r) { grants.push_back(r.productId.value_or("") + "/" + r.orderId.value_or("")); },
             [this](const ZelSDK::ZELPayParams& r) { fails.push_back(r.productId.value_or("") + "/" + r.orderId.value_or("")); });
     }
     static void Answer(int code, const std::string& product, const std::string& order) {
@@ -132,12 +133,12 @@ TEST_F(PayTest, SuccessConfirmsTheDeliveryBeforeTheGrant) {
     p.productId = "636801";
     p.productName = "n";
     p.productDesc = "d";
-    Sdk().PayCall(
-        p, [&](const ZelSDK::ZELPayParams& r) {
-            sentAtGrant = Sent().size();
-            grants.push_back(r.productId.value_or("") + "/" + r.orderId.value_or(""));
-        },
-        {});
+    Sdk().PayCall(p,
+                  [&](const ZelSDK::ZELPayParams& r) {
+                      sentAtGrant = Sent().size();
+                      grants.push_back(r.productId.value_or("") + "/" + r.orderId.value_or(""));
+                  },
+                  {});
     Answer(0, "636802", "A-1");
     EXPECT_EQ(Sent().back(), "7 A-1");
     EXPECT_EQ(sentAtGrant, Sent().size());
@@ -184,7 +185,9 @@ TEST_F(PayTest, ARefusedOrderReachesFailOnce) {
     p.productId = "636801";
     p.extension = "ext";
     engine::LogCapture log;
-    Sdk().PayCall(p, {}, [this](const ZelSDK::ZELPayParams& r) { fails.push_back(r.productId.value_or("") + "/" + r.orderId.value_or("")); });
+    Sdk().PayCall(p, {}, [this](const ZelSDK::ZELPayParams& r) {
+        fails.push_back(r.productId.value_or("") + "/" + r.orderId.value_or(""));
+    });
     EXPECT_EQ(fails, std::vector<std::string>{"636801/ext"});
     EXPECT_TRUE(Sent().empty());
 }
@@ -253,10 +256,9 @@ TEST_F(FacadeTest, SmallWrappersSendTheirArguments) {
     Sdk().CentermutualPush();
     Sdk().HiddenMutualPush();
     Sdk().GetGift("ABCD1234");
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"30 default", "30 default", "30 word",
-                                                R"(20 {"eventId":"shop","data":{"shop":"open"}})",
-                                                R"(20 {"eventId":"buy","data":{"count":"2","item":"5"}})", "37 2", "37 1",
-                                                "37 3", "6 ABCD1234"}));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{
+                          "30 default", "30 default", "30 word", R"(20 {"eventId":"shop","data":{"shop":"open"}})",
+                          R"(20 {"eventId":"buy","data":{"count":"2","item":"5"}})", "37 2", "37 1", "37 3", "6 ABCD1234"}));
 }
 
 TEST_F(FacadeTest, ArchiveAnswersPassTheirTextOrAreDropped) {
@@ -359,8 +361,9 @@ TEST_F(VideoTest, TheFacadeEndsAPendingVideoThatFailedToShow) {
 TEST_F(VideoTest, WithoutAvailabilityShowFailedToastThenFail) {
     std::string error;
     ASSERT_TRUE(Peer().SetGetter("getVideoFlag", "false", error));
-    Sdk().ShowReward(Note("success"), [&] { seen.push_back(ToastMgr::Current() ? "fail after " + *ToastMgr::Current() : "fail"); },
-                     {}, [&] { seen.push_back(ToastMgr::Current() ? "show failed after a toast" : "show failed"); });
+    Sdk().ShowReward(
+        Note("success"), [&] { seen.push_back(ToastMgr::Current() ? "fail after " + *ToastMgr::Current() : "fail"); }, {},
+        [&] { seen.push_back(ToastMgr::Current() ? "show failed after a toast" : "show failed"); });
     EXPECT_EQ(seen, (std::vector<std::string>{"show failed", "fail after 暂时没有广告！"}));
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
     EXPECT_TRUE(Sent().empty());

@@ -2,6 +2,7 @@
 // has none.
 
 #include "core/GameSetting.h"
+
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "support/GameFixture.h"
