@@ -249,6 +249,9 @@ for each change since it last looked (the first look, at the start, prints the s
   [event] icon NAME bound (TYPE): shown  a marker took a world icon (basic or travel), then each
   [event] icon NAME: shown | hidden     change of its shown state (the `icons` part of `screen`)
   [event] trip to PLACE, 48 h from T    the journey's destination or timed stay changed
+  [event] sdk sent 5 ""                  a message from the game to the SDK (code, body)
+  [event] sdk call getVideoFlag() -> true  any other call into the SDK's Java side, with its answer
+  [event] toast TEXT                    a toast was shown
 A script starts after the start scene's loading frame (frame 1, of no length). A tap takes effect
 over the next two frames: run frames after it.
 
@@ -261,6 +264,9 @@ Expressions:
   clock                            the device clock, local time
   save.FIELD                       the live save record (FIELD may go on with .name and [index])
   screen                           the text of `screen`, for expect ... contains
+  sdk.sent | sdk.sent.count        the game's messages to the SDK ("CODE BODY", " | " between)
+  sdk.last | .last.code | .last.msg  the newest of them
+  sdk.login | sdk.backEnd | sdk.channel | sdk.platform | sdk.calls.count
 
 Exit status: 0 when all went well, 1 when an expectation failed, 2 on a script, command-line or
 content error (check-content found one, or the game met one while the script ran), or a save

@@ -138,8 +138,9 @@ std::string SdkScreenSection() {
 }
 
 EventWatch SdkWatch() {
-    std::uint64_t seenCalls = SdkPeer::Instance().CallCount();
-    std::size_t seenToasts = ToastMgr::ShownCount();
+    // The first look reports everything since the run's start (the peer starts afresh with it).
+    std::uint64_t seenCalls = 0;
+    std::size_t seenToasts = 0;
     return [seenCalls, seenToasts](std::vector<std::string>& lines) mutable {
         const SdkPeer& peer = SdkPeer::Instance();
         for (const SdkPeer::Call& c : peer.Calls()) {
