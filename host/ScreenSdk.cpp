@@ -39,7 +39,7 @@ std::string ChannelText() {
 
 std::string BackEndText() {
     const ZelSDK::ZelSDKInterface* backEnd = ZelSDK::ZelSDKManager::ExistingInterface();
-    return backEnd ? backEnd->Name() : "none yet";
+    return backEnd ? backEnd->Name() : "not chosen";
 }
 
 std::string VideoText() {
