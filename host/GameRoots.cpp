@@ -10,6 +10,7 @@
 #include "host/ScreenMusic.h"
 #include "host/ScreenPages.h"
 #include "host/ScreenPublisher.h"
+#include "host/ScreenSdk.h"
 #include "host/ScreenShops.h"
 #include "host/ScreenTalk.h"
 #include "platform/GameObject.h"
@@ -32,6 +33,7 @@ std::map<std::string, Root> GameRoots() {
     // The live record always exists: a default one before the first load, the loaded or new game
     // after it, so the root never reports "no record".
     roots["save"] = RecordRoot<GameManager::Save>("save", [] { return &SaveManager::save; });
+    roots["sdk"] = SdkRoot();
     return roots;
 }
 
@@ -143,6 +145,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     sections.emplace_back("shops", ShopsSection);
+    sections.emplace_back("sdk", SdkScreenSection);
     sections.emplace_back("music", MusicSection);
     sections.emplace_back("loading", LoadingSection);
     sections.emplace_back("cinematic", CinematicSection);
@@ -160,6 +163,7 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     sources.emplace_back("shops", ShopsWatch);
     sources.emplace_back("analytics", AnalyticsWatch);
     sources.emplace_back("videos", VideosWatch);
+    sources.emplace_back("sdk", SdkWatch);
     sources.push_back(MusicEventSource());
     sources.push_back(SceneEventSource());
     return sources;
