@@ -34,8 +34,7 @@ std::string LoadingSection() {
     std::string state;
     if (c->blackout) {
         state = "fading";
-    } else if (c->load && c->async && c->async->progress() >= LoadingScreenController::kReadyAt &&
-               !c->async->allowSceneActivation) {
+    } else if (c->load && c->LoadReady()) {
         state = "ready";
     } else if (c->load) {
         state = "loading " + std::to_string(static_cast<int>(c->async ? c->async->progress() * 100.f + 0.5f : 0)) + "%";

@@ -228,6 +228,10 @@ void LoadingScreenController::LoadGame() {
     async->allowSceneActivation = false;
 }
 
+bool LoadingScreenController::LoadReady() const {
+    return async && async->progress() >= kReadyAt - 1e-4f && !async->allowSceneActivation;
+}
+
 float LoadingScreenController::shownProgress() const {
     const engine::Slider* slider = loadingSlider.Get();
     return slider ? slider->value() : 0.f;
@@ -241,7 +245,7 @@ void LoadingScreenController::Update() {
     if (!pauseTimer) timer += dt;
 
     // While the load runs the slider follows it until the held 0.9.
-    if (async && async->progress() < kReadyAt)
+    if (async && async->progress() < kReadyAt - 1e-4f)
         if (engine::Slider* slider = loadingSlider.Get()) slider->SetValue(async->progress());
 
     if (timer > kWait) {
@@ -267,7 +271,7 @@ void LoadingScreenController::LoadingFrame(float dt) {
         !logoSprites.empty() && logoSprites.front() ? logoSprites.front()->color : engine::Color::white();
     engine::Text* label = loadingText.Get();
     if (label) label->color = engine::Color::Lerp(label->color, logoColour, kTintRate * dt);
-    const bool ready = async && async->progress() >= kReadyAt && !async->allowSceneActivation;
+    const bool ready = LoadReady();
     if (!ready) {
         if (engine::CanvasGroup* bar = loadingBar.Get()) bar->alpha = engine::Mathf::Lerp(bar->alpha, 1.f, kTintRate * dt);
         if (engine::Image* icon = loadingIcon.Get()) icon->color = engine::Color::Lerp(icon->color, logoColour, kTintRate * dt);

@@ -193,6 +193,8 @@ class LoadingScreenController : public engine::Behaviour {
     const std::string& chosenArt() const { return chosenArt_; }
     /// The load's progress shown (the slider's value), 0 before the load.
     float shownProgress() const;
+    /// The held load has reached 0.9 (the engine's 0.9 is a float product: within 1e-4 counts).
+    bool LoadReady() const;
     /// No save (file or preference) or the preference holds "newSave".
     static bool NoSaveOrNewSave();
 

@@ -58,8 +58,8 @@ class LoadingSceneTest : public gametest::GameFixture {
         controller->blackoutSprite = widget("Blackout").AddComponent<engine::Image>();
         controller->blackoutSprite->color = engine::Color::clear();
         controller->loadingText = widget("Text").AddComponent<engine::Text>();
-        controller->loadingString.EN = "Loading";
-        controller->continueString.EN = "Tap";
+        controller->loadingString.CNSimplified = "Loading";
+        controller->continueString.CNSimplified = "Tap";
         GameObject& page = widget("IntroPage");
         IntroPage* introPage = page.AddComponent<IntroPage>();
         introPage->group = page.AddComponent<engine::CanvasGroup>();
@@ -198,7 +198,7 @@ TEST_F(LoadingSceneTest, LaunchFlow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetStatics();
+        engine::Engine::Reset();
         SetUp();
         engine::Prefs::DeleteAll();
         if (c.save) engine::Prefs::SetString("save", c.save);
@@ -209,8 +209,10 @@ TEST_F(LoadingSceneTest, LaunchFlow) {
         bool first = true;
         for (const std::string& next : c.scenes) {
             if (Active() == "LoadingScene") {
-                if (!first) EXPECT_FALSE(controller->intro->active) << "the intro runs once";
-                for (int i = 0; i < 200 && !(controller->async && controller->async->progress() >= 0.9f); ++i)
+                if (!first) {
+                    EXPECT_FALSE(controller->intro->active) << "the intro runs once";
+                }
+                for (int i = 0; i < 200 && !controller->LoadReady(); ++i)
                     Frames(1);
                 Tap();
             } else if (Active() == "OpeningCinematic") {
@@ -223,7 +225,9 @@ TEST_F(LoadingSceneTest, LaunchFlow) {
             ASSERT_TRUE(RunUntil(next)) << "expected " << next << ", at " << Active();
             first = false;
         }
-        if (c.memory <= 2000 && c.save != json.c_str()) EXPECT_EQ(engine::Prefs::GetInt("cinematicDone"), 1);
+        if (c.intro) {
+            EXPECT_EQ(engine::Prefs::GetInt("cinematicDone"), c.memory <= 2000 ? 1 : 0);
+        }
     }
 }
 
@@ -235,9 +239,9 @@ TEST_F(LoadingSceneTest, ATapBeforeNinetyPercentDoesNothingAndActivationWaitsFor
     ASSERT_LT(controller->async->progress(), 0.9f);
     Tap();
     EXPECT_FALSE(controller->blackout) << "a tap while loading";
-    for (int i = 0; i < 20 && controller->async->progress() < 0.9f; ++i)
+    for (int i = 0; i < 20 && !controller->LoadReady(); ++i)
         Frames(1);
-    ASSERT_GE(controller->async->progress(), 0.9f);
+    ASSERT_TRUE(controller->LoadReady());
     Frames(1);
     EXPECT_EQ(controller->loadingText->text, "Tap");
     Tap();
@@ -247,8 +251,9 @@ TEST_F(LoadingSceneTest, ATapBeforeNinetyPercentDoesNothingAndActivationWaitsFor
     float lastAlpha = 0.f;
     while (Active() == "LoadingScene" && controller) {
         lastAlpha = controller->blackoutSprite->color.a;
-        if (!load->allowSceneActivation) EXPECT_LT(lastAlpha, 0.95f);
-        if (load->allowSceneActivation) {
+        if (!load->allowSceneActivation) {
+            EXPECT_LT(lastAlpha, 0.95f);
+        } else {
             EXPECT_GE(lastAlpha, 0.95f);
             break;
         }
@@ -280,7 +285,7 @@ class CinematicTest : public gametest::GameFixture {
         Manager* m = go.AddComponent<Manager>();
         m->scene = go.AddComponent<engine::Animator>();
         m->scene->parameters = {{.name = "Skip", .type = engine::Animator::ParameterType::Trigger}};
-        m->skySprites = {"Sky/Day", "Sky/Night"};
+        m->skySprites = {{"Sky/Day"}, {"Sky/Night"}};
         GameObject& canvas = GameObject::Create("Canvas");
         canvas.AddComponent<engine::RectTransform>();
         canvas.AddComponent<engine::Canvas>();
