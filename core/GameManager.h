@@ -40,6 +40,7 @@ class CarrotFarm;
 class CarrotStoreTimer;
 class DailyIndicator;
 class DailyPopUp;
+class Dialogue;
 class FertiliserSystem;
 class Item;
 class NetworkTime;
@@ -347,6 +348,7 @@ class GameManager : public engine::Behaviour {
     engine::Template toyTemplate;               ///< the flying item icon (a Toy); the capsule roll's template
     engine::Template _dust;                     ///< the dust puff a visitor leaves when it vanishes
     std::vector<OpenItemLogic> openItemLogic;   ///< what the item popup's Open button does, per item
+    engine::Ref<Dialogue> zuviTutorialDialogue; ///< the shopkeeper's tutorial conversations 0 to 3
 
     // ---- run-time state ----
     int itemactivitynum = 0;                              ///< activity number of the use-item object last tapped
@@ -355,6 +357,7 @@ class GameManager : public engine::Behaviour {
     float frameTimer = 0.f;                               ///< the once-per-second tick of the crop countdown
     int daysPlayed = 0;                                   ///< whole days since the first diary entry
     Cycle _cycle = Cycle::Day;                            ///< set by the checks
+    int tutorialRoutine = 0;                              ///< the tutorial routine running (1 to 5); 0 when none
     std::shared_ptr<engine::AsyncOperation> loadingScene; ///< the additive location load in progress
 
     /// The debug clock of NextHour: taken from the game clock at first use; the game clock never reads it.
@@ -396,6 +399,7 @@ class GameManager : public engine::Behaviour {
         v.Field("toyTemplate", toyTemplate);
         v.Field("_dust", _dust);
         v.Field("openItemLogic", openItemLogic);
+        v.Field("zuviTutorialDialogue", zuviTutorialDialogue);
     }
     template <class M> static void ReflectMethods(M& m) {
         m.Method("DelaySave", &GameManager::DelaySave);
@@ -582,16 +586,21 @@ class GameManager : public engine::Behaviour {
     void SetBFFIDs();
 
     // ---- tutorial routines (core/GameManagerTutorial.cpp) ----
+    // Each is started on the game manager by its trigger; none is resumed after a quit. A missing
+    // guide or dialogue is a content error: logged, and the routine goes on without that talk.
+    /// Started by the new-game flow: menu buttons off, the crop forced ready, the camera locked,
+    /// then a focus on Zaru and his viable conversation.
     engine::Routine StartTutorial();
-    /// Started every time the tutorial garden (ActivityNumbers::kTutorialGarden) is shown.
+    /// Started every time the tutorial garden (ActivityNumbers::kTutorialGarden) is shown: the
+    /// activity's first Dialogue, focused, plays its conversation 0.
     engine::Routine StartTutorial2();
-    /// Started when the tutorial town (ActivityNumbers::kTutorialTown) is shown at tutorial step 0.
+    /// Started when the tutorial town (ActivityNumbers::kTutorialTown) is shown at tutorial step 0:
+    /// progress 1, tutorial step 8, and the shopkeeper's conversation 0 by day, 1 by night.
     engine::Routine StartTutorial3();
-    /// Started when a shop opens at tutorial progress 1. Logs its start and ends: it scripts no
-    /// shop steps (the shop itself holds the back button).
+    /// Started when a shop opens at tutorial progress 1: the shopkeeper's conversation 2, progress 2.
     engine::Routine StartTutorial4();
-    /// Started when a shop closes at tutorial progress 2. Logs its start and ends: it scripts no
-    /// steps after the first purchase (the shop itself moves the progress on).
+    /// Started when a shop closes at tutorial progress 2: tutorial step 10, the camera freed, the
+    /// shopkeeper's conversation 3 and progress 5, whose delayed save is the game's first write.
     engine::Routine StartTutorial5();
 
     // ---- carrots and grants (core/GameManagerGrants.cpp) ----

@@ -468,12 +468,12 @@ void GameManager::CollectCarrot() {
     if (save.currentActivity == 32) {
         analytics::TutorialStep(7, "Tutorial");
         engine::Log::Warning("TUTORIAL_7");
-        if (const engine::GameObject* activity = CurrentActivityObject()) {
-            Dialogue* dialogue = activity->GetComponentInChildren<Dialogue>(true);
-            const UIController* ui = UIController::instance;
-            DialogueManager* talk = ui ? ui->dialogueManager.Get() : nullptr;
-            if (dialogue && talk) talk->InitiateConvo(dialogue);
-        }
+        const engine::GameObject* activity = CurrentActivityObject();
+        if (Dialogue* dialogue = activity ? activity->GetComponentInChildren<Dialogue>(true) : nullptr)
+            dialogue->InitiateConvo(1);
+        else
+            engine::Log::Error("GameManager: the first harvest plays conversation 1 of a Dialogue under activity 32's object, "
+                               "and there is none; no conversation starts");
         save.CarrotStartTime = now - engine::TimeSpan::FromMinutes(115);
     } else {
         int minutesAhead = 0;
