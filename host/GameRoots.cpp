@@ -13,6 +13,7 @@
 #include "host/ScreenSdk.h"
 #include "host/ScreenShops.h"
 #include "host/ScreenTalk.h"
+#include "host/ScreenTutorial.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/SceneManager.h"
@@ -149,6 +150,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.emplace_back("music", MusicSection);
     sections.emplace_back("loading", LoadingSection);
     sections.emplace_back("cinematic", CinematicSection);
+    sections.emplace_back("tutorial", TutorialSection);
     return sections;
 }
 
