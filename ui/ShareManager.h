@@ -10,17 +10,22 @@
 // or share it.
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Reflect.h"
 #include "platform/Routine.h"
 #include "platform/UI.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace engine {
 class Camera;
-}
+class RenderTexture;
+class Texture;
+} // namespace engine
 class GachaItem;
 
 class ShareManager : public engine::Behaviour {
@@ -40,8 +45,14 @@ class ShareManager : public engine::Behaviour {
     engine::Ref<engine::Image> diaryImage;
     engine::Ref<engine::Text> diaryTitle;
     engine::Ref<engine::Text> diaryDesc;
-    bool sharePending = false;               ///< a share reward is owed
-    engine::Ref<engine::Canvas> shareCanvas; ///< holds the cards; active only while a card is made
+    bool sharePending = false;                 ///< a share reward is owed
+    engine::Ref<engine::Canvas> shareCanvas;   ///< holds the cards; active only while a card is made
+    engine::Vector2 cardSize{1080.f, 1080.f};  ///< pixels of shareTex
+    engine::Vector2 captureSize{640.f, 640.f}; ///< pixels of captureTex
+
+    // ---- run-time state ----
+    std::shared_ptr<engine::RenderTexture> shareTex;   ///< target of the share card (made at Awake)
+    std::shared_ptr<engine::RenderTexture> captureTex; ///< target of the photo camera (made at Awake)
 
     template <class V> void Reflect(V& v) {
         v.Field("shareCam", shareCam);
@@ -55,6 +66,8 @@ class ShareManager : public engine::Behaviour {
         v.Field("diaryDesc", diaryDesc);
         v.Field("sharePending", sharePending);
         v.Field("shareCanvas", shareCanvas);
+        v.Field("cardSize", cardSize);
+        v.Field("captureSize", captureSize);
     }
     template <class M> static void ReflectMethods(M& m) {
         m.Method("ShareContinue", &ShareManager::ShareContinue);
@@ -77,6 +90,24 @@ class ShareManager : public engine::Behaviour {
     /// "#nibutrails @Vornbeak " + the install page on the maker's web host (project setting).
     static std::string ShareTagLine();
 
+    // ---- "share.png" ----
+    /// The full path of "share.png".
+    static std::string ShareFilePath();
+    /// Deletes "share.png" when it exists. Counts as a write: no earlier capture is in it now.
+    void DeleteShareFile();
+    /// Writes `picture` as "share.png" (atomically); the path, or "" (error logged) on failure.
+    std::string WriteShareFile(const engine::Texture& picture);
+    /// How many times "share.png" was written or deleted in this run; a capture compares it.
+    std::uint64_t shareFileWrites() const { return shareFileWrites_; }
+    /// Draws every camera that renders into captureTex, then reads it into a new texture.
+    std::shared_ptr<engine::Texture> ReadCapture();
+
+    void Awake() override;
+
   private:
+    engine::Routine CardRoutine(bool gacha, std::string subject, std::string text, bool owes);
+    engine::Routine CaptureRoutine();
     void ShareCaptureVoid() { ShareCapture(); }
+
+    std::uint64_t shareFileWrites_ = 0;
 };
