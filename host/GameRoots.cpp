@@ -5,6 +5,7 @@
 #include "core/SaveManager.h"
 #include "host/ScreenCamera.h"
 #include "host/ScreenCrop.h"
+#include "host/ScreenGacha.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenPages.h"
 #include "host/ScreenPublisher.h"
@@ -141,6 +142,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     sections.emplace_back("shops", ShopsSection);
+    sections.emplace_back("gacha", GachaSection);
     return sections;
 }
 
@@ -153,6 +155,7 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     for (auto& source : IconEventSources())
         sources.push_back(std::move(source));
     sources.emplace_back("shops", ShopsWatch);
+    sources.emplace_back("gacha", GachaWatch);
     sources.emplace_back("analytics", AnalyticsWatch);
     sources.emplace_back("videos", VideosWatch);
     return sources;
