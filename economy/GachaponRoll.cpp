@@ -193,7 +193,10 @@ void GachaponRoll::Share() {
 void GachaponRoll::Dismiss() {
     if (loadedGacha_) {
         if (loadedGacha_->chinaOnly) {
-            const std::string key = loadedGacha_->name.Get();
+            // An entry without a text in the current language keys by its English name, so no
+            // two untranslated entries share the empty key.
+            std::string key = loadedGacha_->name.Get();
+            if (key.empty()) key = loadedGacha_->name.EN;
             if (!engine::Prefs::HasKey(key)) {
                 Show(getcarrot.Get(), true);
                 engine::Prefs::SetString(key, "1");
