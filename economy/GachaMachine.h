@@ -1,5 +1,5 @@
 #pragma once
-// The capsule machine in the world. At start it fills itself with `maxBalls` balls (about one in a
+// The capsule machine in the world. As its scene loads it fills itself with `maxBalls` balls (about one in a
 // hundred rare), never refilled while the scene lives; each draw uses up the lowest ball, which
 // decides the rarity. A draw costs 100 carrots (Roll) or a ticket (CheckRoolChina offers the
 // machine's ticket conversations, whose events call RollChina; RollChina itself takes no
@@ -56,7 +56,9 @@ class GachaMachine : public engine::Behaviour {
     /// The ball the next draw uses: the lowest local y, the first of equal ones; null when none.
     engine::GameObject* LowestBall() const;
 
-    void Start() override { CreateBalls(); }
+    /// The balls are made as the scene wakes rather than at its first frame, so their draws of the
+    /// global generator come before the location's sleep-time pass, which ends by re-seeding it.
+    void Awake() override { CreateBalls(); }
 
   private:
     /// Destroys the ball and drops it from createdBalls.
