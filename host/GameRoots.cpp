@@ -5,6 +5,7 @@
 #include "core/SaveManager.h"
 #include "host/ScreenCamera.h"
 #include "host/ScreenCrop.h"
+#include "host/ScreenGacha.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenMusic.h"
 #include "host/ScreenPages.h"
@@ -143,6 +144,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
         sections.push_back(std::move(section));
     sections.emplace_back("shops", ShopsSection);
     sections.emplace_back("music", MusicSection);
+    sections.emplace_back("gacha", GachaSection);
     return sections;
 }
 
@@ -155,6 +157,7 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     for (auto& source : IconEventSources())
         sources.push_back(std::move(source));
     sources.emplace_back("shops", ShopsWatch);
+    sources.emplace_back("gacha", GachaWatch);
     sources.emplace_back("analytics", AnalyticsWatch);
     sources.emplace_back("videos", VideosWatch);
     sources.push_back(MusicEventSource());

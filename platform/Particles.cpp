@@ -23,4 +23,10 @@ void ParticleSystem::Clear() {
     // No particles are kept, so there is nothing to drop.
 }
 
+void ParticleSystem::Emit(int count) {
+    if (count <= 0) return;
+    lastEmitted_ = count;
+    emittedTotal_ += count;
+}
+
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// Particle systems as state: a system records whether it plays and how many times Play was
-// called. Nothing is simulated or drawn and playback never ends by itself: Stop or Clear ends it.
+// Particle systems as state: a system records whether it plays, how many times Play was called,
+// and the particles emitted at once by Emit (the last burst and the total). Nothing is simulated or drawn and playback never ends
+// by itself: Stop or Clear ends it.
 
 #include "platform/Component.h"
 #include "platform/Reflect.h"
@@ -31,15 +32,24 @@ class ParticleSystem : public Behaviour {
     /// Drops the live particles; playback state and count stay.
     void Clear();
 
+    /// Emits `count` particles at once (none for 0 or less); playback state is unchanged.
+    void Emit(int count);
+
     bool isPlaying() const { return playing_; }
     /// Play calls since creation, the one from playOnAwake included.
     int emissionCount() const { return emissionCount_; }
+    /// The particles of the last Emit, 0 before the first.
+    int lastEmitted() const { return lastEmitted_; }
+    /// Particles emitted by Emit since creation.
+    long long emittedTotal() const { return emittedTotal_; }
 
     void Awake() override;
 
   private:
     bool playing_ = false;
     int emissionCount_ = 0;
+    int lastEmitted_ = 0;
+    long long emittedTotal_ = 0;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "core/SaveManager.h"
 #include "economy/CashShopUIPage.h"
 #include "economy/GachaponManager.h"
+#include "economy/GachaponRoll.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
@@ -347,7 +348,8 @@ bool UIController::UIActive() const {
         return true;
     if (const DialogueManager* talk = dialogueManager.Get(); talk && ActiveInHierarchy(talk->_dialoguePage.Get())) return true;
     if (const GachaponManager* gacha = gachaManager.Get()) {
-        if (const engine::CanvasGroup* roll = gacha->rollGroup.Get(); roll && roll->alpha > 0.1f) return true;
+        const GachaponRoll* roll = gacha->roll.Get();
+        if (const engine::CanvasGroup* group = roll ? roll->group.Get() : nullptr; group && group->alpha > 0.1f) return true;
     }
     if (const ShopPopup* popup = itemPopup.Get(); popup && popup->IsVisible()) return true;
     if (ActiveInHierarchy(NewFishCaught.Get())) return true;

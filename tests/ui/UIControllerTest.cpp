@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "economy/CashShopUIPage.h"
 #include "economy/GachaponManager.h"
+#include "economy/GachaponRoll.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -272,16 +273,20 @@ TEST_F(UIControllerTest, UIActiveOneConditionAtATime) {
         {"the gacha roll shown",
          [](Hud& h) {
              auto* gacha = MakePage<GachaponManager>("Gacha", h.ui->uiCanvas->gameObject());
-             gacha->rollGroup = GameObject::Create("Roll").AddComponent<engine::CanvasGroup>();
-             gacha->rollGroup->alpha = 0.2f;
+             auto& roll = GameObject::Create("Roll");
+             gacha->roll = roll.AddComponent<GachaponRoll>();
+             gacha->roll->group = roll.AddComponent<engine::CanvasGroup>();
+             gacha->roll->group->alpha = 0.2f;
              h.ui->gachaManager = gacha;
          },
          true},
         {"the gacha roll at alpha 0.1",
          [](Hud& h) {
              auto* gacha = MakePage<GachaponManager>("Gacha", h.ui->uiCanvas->gameObject());
-             gacha->rollGroup = GameObject::Create("Roll").AddComponent<engine::CanvasGroup>();
-             gacha->rollGroup->alpha = 0.1f;
+             auto& roll = GameObject::Create("Roll");
+             gacha->roll = roll.AddComponent<GachaponRoll>();
+             gacha->roll->group = roll.AddComponent<engine::CanvasGroup>();
+             gacha->roll->group->alpha = 0.1f;
              h.ui->gachaManager = gacha;
          },
          false},
