@@ -65,7 +65,7 @@ Root FileRoot() {
         if (property == "png") {
             std::string error;
             const auto size = engine::Png::ReadFileSize(full.string(), &error);
-            if (!size) return Eval::Fail("file " + written + ": " + error);
+            if (!size) return Eval::Fail("file: " + error); // the error names the full path
             return Eval::Value(std::to_string(size->width) + " x " + std::to_string(size->height));
         }
         if (!std::filesystem::is_directory(status)) return Eval::Fail("file " + written + ": expected a folder, found a file");
