@@ -11,7 +11,7 @@ namespace {
 
 using engine::Png;
 using engine::PngPixels;
-using pngtest::PngSpec;
+using pngtest::PngLayout;
 
 std::span<const std::uint8_t> Bytes(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
@@ -26,7 +26,7 @@ using Rgba = std::array<std::uint8_t, 4>;
 
 struct FormatCase {
     const char* name;
-    PngSpec spec;
+    PngLayout layout;
     std::function<Rgba(int x, int y)> expected;
 };
 
@@ -152,15 +152,15 @@ TEST(PngTest, EveryFormatReadsAsRgba) {
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = pngtest::Build(c.spec);
+        const std::string file = pngtest::Build(c.layout);
         PngPixels pixels;
         std::string error;
         ASSERT_TRUE(Png::Decode(Bytes(file), c.name, pixels, &error)) << error;
-        ASSERT_EQ(pixels.width, c.spec.width);
-        ASSERT_EQ(pixels.height, c.spec.height);
-        ASSERT_EQ(pixels.rgba.size(), std::size_t(c.spec.width * c.spec.height * 4));
-        for (int y = 0; y < c.spec.height; ++y)
-            for (int x = 0; x < c.spec.width; ++x)
+        ASSERT_EQ(pixels.width, c.layout.width);
+        ASSERT_EQ(pixels.height, c.layout.height);
+        ASSERT_EQ(pixels.rgba.size(), std::size_t(c.layout.width * c.layout.height * 4));
+        for (int y = 0; y < c.layout.height; ++y)
+            for (int x = 0; x < c.layout.width; ++x)
                 ASSERT_EQ(PixelAt(pixels, x, y), c.expected(x, y)) << "pixel " << x << ", " << y;
     }
 }

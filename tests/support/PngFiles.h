@@ -12,7 +12,7 @@
 
 namespace pngtest {
 
-struct PngSpec {
+struct PngLayout {
     int width = 1;
     int height = 1;
     int bitDepth = 8;
@@ -54,23 +54,23 @@ inline void Chunk(std::string& out, const char* type, const std::string& data) {
 }
 
 /// The filtered (filter 0) rows of the pixels x0 + i*dx, y0 + j*dy.
-inline void AppendRows(const PngSpec& spec, int x0, int y0, int dx, int dy, std::string& raw) {
-    const int channels = Channels(spec.colourType);
-    for (int y = y0; y < spec.height; y += dy) {
+inline void AppendRows(const PngLayout& layout, int x0, int y0, int dx, int dy, std::string& raw) {
+    const int channels = Channels(layout.colourType);
+    for (int y = y0; y < layout.height; y += dy) {
         raw += '\0';
         unsigned acc = 0;
         int bits = 0;
-        for (int x = x0; x < spec.width; x += dx) {
-            const std::vector<unsigned> s = spec.samples(x, y);
+        for (int x = x0; x < layout.width; x += dx) {
+            const std::vector<unsigned> s = layout.samples(x, y);
             for (int c = 0; c < channels; ++c) {
-                if (spec.bitDepth == 16) {
+                if (layout.bitDepth == 16) {
                     raw += static_cast<char>(s[c] >> 8);
                     raw += static_cast<char>(s[c] & 255);
-                } else if (spec.bitDepth == 8) {
+                } else if (layout.bitDepth == 8) {
                     raw += static_cast<char>(s[c]);
                 } else {
-                    acc = (acc << spec.bitDepth) | s[c];
-                    bits += spec.bitDepth;
+                    acc = (acc << layout.bitDepth) | s[c];
+                    bits += layout.bitDepth;
                     if (bits == 8) {
                         raw += static_cast<char>(acc);
                         acc = 0;
@@ -83,34 +83,34 @@ inline void AppendRows(const PngSpec& spec, int x0, int y0, int dx, int dy, std:
     }
 }
 
-inline std::string Build(const PngSpec& spec) {
+inline std::string Build(const PngLayout& layout) {
     std::string out = "\x89PNG\r\n\x1a\n";
     std::string ihdr;
-    Put32(ihdr, static_cast<std::uint32_t>(spec.width));
-    Put32(ihdr, static_cast<std::uint32_t>(spec.height));
-    ihdr += static_cast<char>(spec.bitDepth);
-    ihdr += static_cast<char>(spec.colourType);
+    Put32(ihdr, static_cast<std::uint32_t>(layout.width));
+    Put32(ihdr, static_cast<std::uint32_t>(layout.height));
+    ihdr += static_cast<char>(layout.bitDepth);
+    ihdr += static_cast<char>(layout.colourType);
     ihdr += '\0';
     ihdr += '\0';
-    ihdr += static_cast<char>(spec.interlaced ? 1 : 0);
+    ihdr += static_cast<char>(layout.interlaced ? 1 : 0);
     Chunk(out, "IHDR", ihdr);
-    if (!spec.palette.empty()) {
+    if (!layout.palette.empty()) {
         std::string plte;
-        for (const auto& c : spec.palette)
+        for (const auto& c : layout.palette)
             plte.append(reinterpret_cast<const char*>(c.data()), 3);
         Chunk(out, "PLTE", plte);
     }
-    if (!spec.transparency.empty()) Chunk(out, "tRNS", std::string(spec.transparency.begin(), spec.transparency.end()));
+    if (!layout.transparency.empty()) Chunk(out, "tRNS", std::string(layout.transparency.begin(), layout.transparency.end()));
     std::string raw;
-    if (!spec.interlaced) {
-        AppendRows(spec, 0, 0, 1, 1, raw);
+    if (!layout.interlaced) {
+        AppendRows(layout, 0, 0, 1, 1, raw);
     } else {
         // Adam7: pass origins and steps; a pass with no pixels has no rows at all.
         const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
         for (const auto& p : passes) {
-            if (p[0] >= spec.width || p[1] >= spec.height) continue;
-            AppendRows(spec, p[0], p[1], p[2], p[3], raw);
+            if (p[0] >= layout.width || p[1] >= layout.height) continue;
+            AppendRows(layout, p[0], p[1], p[2], p[3], raw);
         }
     }
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
