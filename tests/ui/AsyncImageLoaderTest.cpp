@@ -290,9 +290,18 @@ TEST_F(AsyncImageLoaderFilesTest, BadFilesLeaveTheirRowEmptyAndLaterRowsLoad) {
     gametest::WriteBytes(folder / "text.png", "hello");
     gametest::WriteBytes(folder / "huge.png", pngtest::HeaderOnly(100000, 100000));
     gametest::WriteBytes(folder / "2026-03-02 01:05:09.png", png);
+    gametest::WriteBytes(folder / "palette.png", pngtest::Build({.width = 5,
+                                                                 .height = 2,
+                                                                 .bitDepth = 2,
+                                                                 .colourType = 3,
+                                                                 .palette = {{250, 0, 0}, {0, 0, 250}},
+                                                                 .samples = [](int x, int) {
+                                                                     return std::vector<unsigned>{static_cast<unsigned>(x % 2)};
+                                                                 }}));
 
-    const std::vector<std::string> names = {"truncated.png",           "text.png",       "huge.png",
-                                            "2026-03-01 01:05:09.png", "../outside.png", "2026-03-02 01:05:09.png"};
+    const std::vector<std::string> names = {
+        "truncated.png",           "text.png",   "huge.png", "2026-03-01 01:05:09.png", "../outside.png",
+        "2026-03-02 01:05:09.png", "palette.png"};
     std::vector<Image*> rows;
     std::vector<std::string> events;
     for (const std::string& name : names) {
@@ -315,7 +324,7 @@ TEST_F(AsyncImageLoaderFilesTest, BadFilesLeaveTheirRowEmptyAndLaterRowsLoad) {
     }
     EXPECT_TRUE(AsyncImageLoader::taskDic.empty());
     EXPECT_EQ(events, (std::vector<std::string>{"truncated.png error", "text.png error", "huge.png error",
-                                                "2026-03-01 01:05:09.png ok", "2026-03-02 01:05:09.png ok"}));
+                                                "2026-03-01 01:05:09.png ok", "2026-03-02 01:05:09.png ok", "palette.png ok"}));
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_THAT(errors[0], testing::HasSubstr("truncated.png: damaged PNG"));
     EXPECT_THAT(errors[1], testing::HasSubstr("text.png: not a PNG file"));
@@ -325,6 +334,7 @@ TEST_F(AsyncImageLoaderFilesTest, BadFilesLeaveTheirRowEmptyAndLaterRowsLoad) {
     ASSERT_NE(rows[3]->spriteObject, nullptr);
     EXPECT_EQ(rows[3]->spriteObject->texture()->GetPixel(5, 3), (engine::Color32{10, 20, 30, 255}));
     EXPECT_EQ(rows[5]->spriteObject->texture()->height(), 4);
+    EXPECT_EQ(rows[6]->spriteObject->texture()->GetPixel(1, 0), (engine::Color32{0, 0, 250, 255}));
     EXPECT_EQ(loader.getCurrentTaskCount(), 0);
 }
 
