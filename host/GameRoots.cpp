@@ -32,6 +32,7 @@ std::map<std::string, Root> GameRoots() {
     // The live record always exists: a default one before the first load, the loaded or new game
     // after it, so the root never reports "no record".
     roots["save"] = RecordRoot<GameManager::Save>("save", [] { return &SaveManager::save; });
+    roots["file"] = FileRoot();
     return roots;
 }
 
@@ -145,6 +146,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.emplace_back("shops", ShopsSection);
     sections.emplace_back("music", MusicSection);
     sections.emplace_back("gacha", GachaSection);
+    sections.emplace_back("loader", LoaderScreenSection);
     return sections;
 }
 
