@@ -10,6 +10,7 @@
 #include "host/ScreenPublisher.h"
 #include "host/ScreenShops.h"
 #include "host/ScreenTalk.h"
+#include "host/ScreenWidgets.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/SceneManager.h"
@@ -141,6 +142,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     sections.emplace_back("shops", ShopsSection);
+    sections.emplace_back("widgets", WidgetsSection);
     return sections;
 }
 

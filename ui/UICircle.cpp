@@ -3,6 +3,7 @@
 #include "core/IEnumerableExtension.h"
 #include "core/TamrinTools.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Texture.h"
 
 #include <cmath>
 #include <numbers>
@@ -35,6 +36,24 @@ bool InTriangle(engine::Vector2 p, engine::Vector2 a, engine::Vector2 b, engine:
 }
 
 } // namespace
+
+void UICircle::SetTexture(std::shared_ptr<engine::Texture> value) {
+    if (m_Texture == value) return;
+    m_Texture = std::move(value);
+    verticesDirty_ = true;
+    materialDirty_ = true;
+}
+
+std::shared_ptr<engine::Texture> UICircle::mainTexture() const {
+    if (m_Texture) return m_Texture;
+    // One opaque white pixel, shared; made again should a holder have destroyed it.
+    static std::shared_ptr<engine::Texture> white;
+    if (!white || white->IsDestroyed()) {
+        white = engine::Texture::Create(1, 1, "White");
+        if (white) white->Fill(engine::Color32{255, 255, 255, 255});
+    }
+    return white;
+}
 
 void UICircle::SetFillAmount(float value) {
     fillAmount_ = value;

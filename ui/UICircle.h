@@ -13,6 +13,11 @@
 #include "platform/VertexHelper.h"
 
 #include <array>
+#include <memory>
+
+namespace engine {
+class Texture;
+}
 
 class UICircle : public engine::Graphic {
   public:
@@ -37,6 +42,14 @@ class UICircle : public engine::Graphic {
         v.Field("radius", radius_);
         v.Field("offset", offset);
     }
+
+    /// The texture drawn over the mesh (null: none set).
+    const std::shared_ptr<engine::Texture>& texture() const { return m_Texture; }
+    /// A different texture is stored and marks the mesh and the material dirty; the same one again
+    /// does nothing.
+    void SetTexture(std::shared_ptr<engine::Texture> value);
+    /// The texture set, or the toolkit's white texture when none is.
+    std::shared_ptr<engine::Texture> mainTexture() const;
 
     float FillAmount() const { return fillAmount_; }
     void SetFillAmount(float value);
@@ -74,6 +87,7 @@ class UICircle : public engine::Graphic {
     };
     BuildKey CurrentKey() const;
 
+    std::shared_ptr<engine::Texture> m_Texture;
     float fillAmount_ = 1.f;
     float radius_ = 0.f;
     bool verticesDirty_ = true;
