@@ -2,8 +2,8 @@
 // A button that repeats while held: after half a second of holding, its click runs again and
 // again, each interval 1.5 times shorter than the last until it falls to 0.02 s; from then on each
 // repeat runs one click more than the one before. A press that repeated gives no click on release;
-// a shorter press clicks once, on release, like any button. Placed where a count is stepped
-// (amount pickers); the repeats run on the physics steps.
+// a shorter press clicks once, on release, like any button. Placed where holding should step
+// something quickly; the repeats run on the physics steps.
 
 #include "platform/Reflect.h"
 #include "platform/UI.h"
@@ -12,7 +12,7 @@
 class AccelButton : public engine::Button, public engine::PointerDownHandler, public engine::PointerUpHandler {
   public:
     float heldTimer = 0.f;        ///< seconds since the last repeat (or the press)
-    bool held = false;            ///< pressed and not yet released
+    bool held = false;            ///< pressed, and the press not over
     float clicksPerSecond = 0.5f; ///< the current repeat interval, seconds (the name is historical)
     float clickMultiplier = 1.f;  ///< clicks per repeat, rounded up
     float acceleration = 1.f;     ///< editor value; nothing reads it

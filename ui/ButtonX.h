@@ -11,7 +11,7 @@ class ButtonX : public engine::Button, public engine::PointerDownHandler, public
   public:
     engine::Event onLongPress;
     float pressTimer = 0.f; ///< seconds held since the press
-    bool tapped = false;    ///< pressed, and no long press yet
+    bool tapped = false;    ///< pressed, and this press has not long-pressed
 
     template <class V> void Reflect(V& v) {
         Button::Reflect(v);
