@@ -12,6 +12,7 @@
 #include "host/ScreenPublisher.h"
 #include "host/ScreenShops.h"
 #include "host/ScreenTalk.h"
+#include "host/ScreenWidgets.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/SceneManager.h"
@@ -147,6 +148,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.emplace_back("music", MusicSection);
     sections.emplace_back("gacha", GachaSection);
     sections.emplace_back("loader", LoaderScreenSection);
+    sections.emplace_back("widgets", WidgetsSection);
     return sections;
 }
 

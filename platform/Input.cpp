@@ -260,6 +260,13 @@ void Input::QueueDrag(Vector2 from, Vector2 to, int steps, int fingerId) {
     Put(frame, TouchEvent(fingerId, TouchPhase::Ended, to));
 }
 
+void Input::QueueHold(Vector2 screenPoint, int frames, int fingerId) {
+    frames = std::max(frames, 1);
+    const std::size_t frame = FreeFrameForFinger(fingerId);
+    Put(frame, TouchEvent(fingerId, TouchPhase::Began, screenPoint));
+    Put(frame + static_cast<std::size_t>(frames), TouchEvent(fingerId, TouchPhase::Ended, screenPoint));
+}
+
 void Input::QueueKey(Key key) {
     if (!ValidKey(key)) return;
     const std::size_t frame = FreeFrameForKey(key);

@@ -93,6 +93,9 @@ class Input {
     /// Began at `from`, then equal steps towards `to`: steps-1 Moved frames and an Ended frame
     /// that makes the last step (so the release carries a delta, and a drag is no tap).
     static void QueueDrag(Vector2 from, Vector2 to, int steps = 5, int fingerId = 0);
+    /// Began at the point, held still (Stationary) for frames-1 frames, Ended there on the frame
+    /// after: a press that lasts `frames` frames.
+    static void QueueHold(Vector2 screenPoint, int frames, int fingerId = 0);
     /// Pressed in one frame and released in the next.
     static void QueueKey(Key key);
     static void QueueKeyDown(Key key);

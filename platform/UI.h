@@ -178,6 +178,7 @@ class Graphic : public Behaviour {
   public:
     Color color = Color::white();
     bool raycastTarget = true;
+    bool maskable = true; ///< whether masks may clip it; state only, nothing clips in this engine
 
     /// Active and enabled, raycastTarget, under an enabled root canvas, and every canvas group
     /// above blocks raycasts.
