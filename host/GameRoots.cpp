@@ -5,6 +5,7 @@
 #include "core/SaveManager.h"
 #include "host/ScreenCamera.h"
 #include "host/ScreenCrop.h"
+#include "host/ScreenFishing.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenPages.h"
 #include "host/ScreenPublisher.h"
@@ -141,6 +142,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     sections.emplace_back("shops", ShopsSection);
+    sections.emplace_back("fishing", FishingSection);
     return sections;
 }
 
@@ -155,6 +157,7 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     sources.emplace_back("shops", ShopsWatch);
     sources.emplace_back("analytics", AnalyticsWatch);
     sources.emplace_back("videos", VideosWatch);
+    sources.emplace_back("fishing", FishingWatch);
     return sources;
 }
 
