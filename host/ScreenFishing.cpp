@@ -14,6 +14,7 @@
 #include <iomanip>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -91,9 +92,11 @@ std::string FishingSection() {
         s << "  new fish banner: \"" << (name ? name->text : std::string()) << "\", rarity icon "
           << (rarity && !rarity->sprite.empty() ? rarity->sprite : std::string("none")) << "\n";
     }
-    if (const std::size_t flying = engine::Object::FindObjectsOfType<FishMovement>().size(); flying > 0)
-        s << "  fish in flight: " << flying << "\n";
-    for (const FishingDiary* book : engine::Object::FindObjectsOfType<FishingDiary>())
+    const std::size_t flying = engine::Object::FindObjectsOfType<FishMovement>().size();
+    const std::vector<FishingDiary*> books = engine::Object::FindObjectsOfType<FishingDiary>();
+    if (s.tellp() == 0 && flying == 0 && books.empty()) return {};
+    s << "  fish in flight: " << flying << "\n";
+    for (const FishingDiary* book : books)
         BookLines(s, *book);
     return s.str();
 }

@@ -9,7 +9,7 @@
 namespace host {
 
 /// "fishing": per spot its bite value, garbage value and state (idle, biting with seconds left,
-/// catching), and its table (item, rarity, caught or not); the banner when shown; fish in flight;
+/// catching), and its table (item, rarity, caught or not); the banner when shown; the count of fish in flight;
 /// the fish book (closed, or its page and the three entries). Empty without spots or a book.
 std::string FishingSection();
 
