@@ -33,8 +33,8 @@ namespace {
 using engine::GameObject;
 using Rarity = FishingScript::Fishes::Rarity;
 
-// Catalogue numbers and prices: 1 Minnow 10, 2 Perch 19, 3 Trout 20, 4 Carp 50, 5 Whisker 100,
-// 6 Boot 9, 7 Can 0.
+// Catalogue numbers and prices (each name also in the display language, "NAME (zh)"): 1 Minnow 10, 2 Perch 19, 3 Trout 20, 4 Carp
+// 50, 5 Whisker 100, 6 Boot 9, 7 Can 0.
 enum Fish {
     kMinnow = 1,
     kPerch,
@@ -45,12 +45,12 @@ enum Fish {
     kCan
 };
 
-constexpr const char* kCatalogue = R"({"type": "NibuItemData", "fields": {"items": [
-  {"name": {"EN": "No Item"}},
-  {"name": {"EN": "Minnow"}, "price": 10}, {"name": {"EN": "Perch"}, "price": 19},
-  {"name": {"EN": "Trout"}, "price": 20}, {"name": {"EN": "Carp"}, "price": 50},
-  {"name": {"EN": "Whisker"}, "price": 100}, {"name": {"EN": "Boot"}, "price": 9},
-  {"name": {"EN": "Can"}, "price": 0}]}})";
+constexpr const char* kCatalogue = R"json({"type": "NibuItemData", "fields": {"items": [
+  {"name": {"EN": "No Item", "CNSimplified": "No Item (zh)"}},
+  {"name": {"EN": "Minnow", "CNSimplified": "Minnow (zh)"}, "price": 10}, {"name": {"EN": "Perch", "CNSimplified": "Perch (zh)"}, "price": 19},
+  {"name": {"EN": "Trout", "CNSimplified": "Trout (zh)"}, "price": 20}, {"name": {"EN": "Carp", "CNSimplified": "Carp (zh)"}, "price": 50},
+  {"name": {"EN": "Whisker", "CNSimplified": "Whisker (zh)"}, "price": 100}, {"name": {"EN": "Boot", "CNSimplified": "Boot (zh)"}, "price": 9},
+  {"name": {"EN": "Can", "CNSimplified": "Can (zh)"}, "price": 0}]}})json";
 
 FishingScript::Fishes Row(int item, std::vector<std::pair<int, int>> windows = {{0, 24}}) {
     FishingScript::Fishes row;
@@ -219,7 +219,7 @@ TEST_F(FishingTest, TheFirstCatchRecordsAndAnnouncesTheSecondOnlyLands) {
     EXPECT_EQ(first.item, kMinnow);
     EXPECT_FLOAT_EQ(first.caughtDate, GameManager::CurrentTime().ToOADateFloat());
     EXPECT_TRUE(hud.NewFishCaught->activeSelf());
-    EXPECT_EQ(hud.fishName->text, "Minnow");
+    EXPECT_EQ(hud.fishName->text, "Minnow (zh)"); // the display language's name
     EXPECT_TRUE(spot._fishes[0]._virgin);
     EXPECT_EQ(HeldOf("Minnow"), 1);
     ASSERT_EQ(Flying(), 1u);
@@ -315,7 +315,7 @@ TEST_F(FishingTest, APressWhileBitingSetsTheCatchTriggerUnlessAPageTakesIt) {
     EXPECT_FALSE(spot.catchingFish);
 }
 
-TEST_F(FishingTest, TheFlyingFishHomesInOnTheBagAndLeavesAPuff) {
+TEST_F(FishingTest, TheFlyingFishHomesInOnTheBagAndIsGone) {
     GameObject& bag = GameObject::Create("Bag");
     bag.tag = "itemPouch";
     bag.transform().SetPosition({5.f, 3.f, 0.f});
@@ -417,7 +417,7 @@ TEST_F(FishBookTest, WithNoCatchListEveryEntryIsGreyedAndSaysWhereItIsFound) {
     EXPECT_TRUE(book->anim->IsTriggerSet("Open"));
     EXPECT_EQ(book->pages[0].picture.texture, FishingDiary::kLiveTexture);
     EXPECT_EQ(book->currentPage(), 0);
-    EXPECT_EQ(Title(0), "Minnow");
+    EXPECT_EQ(Title(0), "Minnow (zh)");
     EXPECT_EQ(Desc(0), "Found in Mushroomvillage from 7am - 7pm");
     EXPECT_EQ(Desc(1), "Found in Mushroomvillage from 12am - 12am");
     for (int i = 0; i < 3; ++i)
@@ -432,14 +432,14 @@ TEST_F(FishBookTest, ACaughtFishShowsItsFirstDateAndTheLastPageEndsEmpty) {
     book->OpenBook();
     book->FlipPage();
     EXPECT_EQ(book->currentPage(), 1);
-    EXPECT_EQ(Title(0), "Carp");
+    EXPECT_EQ(Title(0), "Carp (zh)");
     EXPECT_EQ(Desc(0), "Caught on 03/05/2026\nFound in Yukiyama from 6am - 9am, 5pm - 7pm");
     EXPECT_FLOAT_EQ(Alpha(0), 1.f);
     EXPECT_FLOAT_EQ(Alpha(1), 0.2f);
 
     book->FlipPage();
     EXPECT_EQ(book->currentPage(), 2);
-    EXPECT_EQ(Title(0), "Can");
+    EXPECT_EQ(Title(0), "Can (zh)");
     EXPECT_EQ(Title(1), "");
     EXPECT_EQ(Desc(2), "");
     // No page past the list.
@@ -458,7 +458,7 @@ TEST_F(FishBookTest, PagesTurnWithFrozenPicturesAndCloseBackToTheFirst) {
     // The turning page keeps the first page's picture; the next shows the live one.
     EXPECT_EQ(book->pages[0].picture.texture, FishingDiary::kFrozenTexture);
     ASSERT_EQ(book->pages[0].picture.frozen.size(), 3u);
-    EXPECT_EQ(book->pages[0].picture.frozen[0].substr(0, 9), "Minnow | ");
+    EXPECT_EQ(book->pages[0].picture.frozen[0].substr(0, 14), "Minnow (zh) | ");
     EXPECT_EQ(book->pages[1].picture.texture, FishingDiary::kLiveTexture);
     EXPECT_TRUE(book->pages[1].pageRenderer->activeSelf());
     EXPECT_TRUE(book->pages[1].pageAnim->IsTriggerSet("Reset"));
@@ -476,7 +476,7 @@ TEST_F(FishBookTest, PagesTurnWithFrozenPicturesAndCloseBackToTheFirst) {
     EXPECT_TRUE(book->anim->IsTriggerSet("Close"));
     EXPECT_TRUE(book->introPage->IsTriggerSet("ReverseFlip"));
     EXPECT_EQ(book->pages[2].picture.texture, FishingDiary::kFrozenTexture);
-    EXPECT_EQ(Title(0), "Carp"); // the turn back filled page 2; closing does not refill
+    EXPECT_EQ(Title(0), "Carp (zh)"); // the turn back filled page 2; closing does not refill
     for (int i = 0; i < 45; ++i)
         engine::Engine::Tick(1.f / 60.f);
     for (int i = 0; i < 3; ++i) {
