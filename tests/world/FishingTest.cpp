@@ -9,20 +9,27 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/LineRenderer.h"
 #include "platform/Log.h"
 #include "platform/Physics2D.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/SceneManager.h"
 #include "platform/Sprite.h"
 #include "platform/Transform.h"
 #include "platform/UI.h"
 #include "support/GameFixture.h"
 #include "ui/UIController.h"
+#include "world/outings/FishFlair.h"
 #include "world/outings/FishMovement.h"
 #include "world/outings/FishingDiary.h"
+#include "world/outings/FishingRod.h"
 #include "world/outings/FishingScript.h"
+#include "world/outings/fishclose.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -344,6 +351,67 @@ TEST_F(FishingTest, TheFlyingFishHomesInOnTheBagAndIsGone) {
     EXPECT_FALSE(fish);
     EXPECT_GE(frames, 35);
     EXPECT_LE(frames, 40);
+}
+
+TEST_F(FishingTest, TheLineHangsInTwelveEvenSegmentsFromTheRodTip) {
+    GameObject& go = GameObject::Create("Line");
+    auto* line = go.AddComponent<engine::LineRenderer>();
+    auto* flair = go.AddComponent<FishFlair>();
+    flair->line = line;
+    flair->curve = engine::AnimationCurve::Linear(0.f, -0.5f, 10.f, 0.5f);
+    for (int frame = 0; frame < 90; ++frame) {
+        engine::Engine::Tick(1.f / 30.f);
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(line->positionCount(), FishFlair::kPoints);
+        EXPECT_GE(flair->targetOffset, 1.f);
+        EXPECT_LE(flair->targetOffset, 3.f);
+        EXPECT_EQ(line->GetPosition(0), engine::Vector3());
+        for (int i = 1; i < FishFlair::kPoints; ++i) {
+            // Each point sits one segment from the curve's previous point, heading right.
+            const engine::Vector3 p = line->GetPosition(i);
+            EXPECT_GT(p.x, 0.f);
+            EXPECT_LT(p.x, 0.75f);
+        }
+        EXPECT_NEAR((line->GetPosition(1) - line->GetPosition(0)).magnitude(), 0.0625f, 1e-5f);
+    }
+}
+
+TEST_F(FishingTest, TheRodPulsesUntilASceneIsLoadedAdditively) {
+    engine::SceneManager::SetSource(std::make_shared<engine::FunctionSceneSource>(
+        std::vector<std::string>{"Lake"}, [](const std::string&, engine::Scene&, std::string&) { return true; }));
+    GameObject& go = GameObject::Create("Rod");
+    auto* sprite = go.AddComponent<engine::SpriteRenderer>();
+    auto* rod = go.AddComponent<FishingRod>();
+    rod->sr = sprite;
+    rod->Highlight();
+    float lowest = 1.f, highest = 0.f;
+    for (int i = 0; i < 120; ++i) {
+        engine::Engine::Tick(1.f / 60.f);
+        lowest = std::min(lowest, sprite->color.a);
+        highest = std::max(highest, sprite->color.a);
+    }
+    EXPECT_LT(lowest, 0.1f);
+    EXPECT_GT(highest, 0.9f);
+    engine::SceneManager::LoadScene("Lake", engine::LoadSceneMode::Additive);
+    engine::Engine::Tick(1.f / 60.f);
+    EXPECT_FALSE(rod->highlighted);
+    EXPECT_EQ(sprite->color, engine::Color::clear());
+}
+
+TEST_F(FishingTest, TheCloseHintShowsOnlyWhileTheWorldUIIsHidden) {
+    GameObject& worldUI = GameObject::Create("WorldUI");
+    GameObject& hint = GameObject::Create("Hint");
+    hint.AddComponent<fishclose>()->worldUI = &worldUI;
+    worldUI.SetActive(false);
+    engine::Engine::Tick(1.f / 60.f);
+    EXPECT_TRUE(hint.activeSelf());
+    worldUI.SetActive(true);
+    engine::Engine::Tick(1.f / 60.f);
+    EXPECT_FALSE(hint.activeSelf());
+    // Hidden, it no longer runs: the world UI going away does not bring it back.
+    worldUI.SetActive(false);
+    engine::Engine::Tick(1.f / 60.f);
+    EXPECT_FALSE(hint.activeSelf());
 }
 
 // ---- the fish book ----
