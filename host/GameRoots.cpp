@@ -6,6 +6,7 @@
 #include "host/ScreenCamera.h"
 #include "host/ScreenCrop.h"
 #include "host/ScreenGacha.h"
+#include "host/ScreenFishing.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenMusic.h"
 #include "host/ScreenPages.h"
@@ -149,6 +150,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.emplace_back("gacha", GachaSection);
     sections.emplace_back("loader", LoaderScreenSection);
     sections.emplace_back("widgets", WidgetsSection);
+    sections.emplace_back("fishing", FishingSection);
     return sections;
 }
 
@@ -165,6 +167,7 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     sources.emplace_back("analytics", AnalyticsWatch);
     sources.emplace_back("videos", VideosWatch);
     sources.push_back(MusicEventSource());
+    sources.emplace_back("fishing", FishingWatch);
     return sources;
 }
 

@@ -332,7 +332,7 @@ TEST(SampleCatalogue, LoadsWithEveryFixedNumberAndKind) {
 
     const NibuItemData* data = NibuItemData::Instance();
     ASSERT_NE(data, nullptr);
-    ASSERT_EQ(data->items.size(), 408u);
+    ASSERT_EQ(data->items.size(), 428u); // 408, then the fish and garbage of the fishing spots
     std::set<std::string> keys;
     int kinds = 0;
     for (std::size_t i = 0; i < data->items.size(); ++i) {
