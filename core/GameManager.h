@@ -45,6 +45,7 @@ class Item;
 class NetworkTime;
 class Toy;
 class SceneData;
+class ShareManager;
 class SimpleAnim;
 class UIWorldItem;
 class UseItem;
@@ -347,6 +348,7 @@ class GameManager : public engine::Behaviour {
     engine::Template toyTemplate;               ///< the flying item icon (a Toy); the capsule roll's template
     engine::Template _dust;                     ///< the dust puff a visitor leaves when it vanishes
     std::vector<OpenItemLogic> openItemLogic;   ///< what the item popup's Open button does, per item
+    engine::Ref<ShareManager> shareManager;     ///< share cards, captures and the share reward
 
     // ---- run-time state ----
     int itemactivitynum = 0;                              ///< activity number of the use-item object last tapped
@@ -396,6 +398,7 @@ class GameManager : public engine::Behaviour {
         v.Field("toyTemplate", toyTemplate);
         v.Field("_dust", _dust);
         v.Field("openItemLogic", openItemLogic);
+        v.Field("shareManager", shareManager);
     }
     template <class M> static void ReflectMethods(M& m) {
         m.Method("DelaySave", &GameManager::DelaySave);

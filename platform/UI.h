@@ -24,6 +24,7 @@
 #include "platform/Transform.h"
 #include "platform/UIEvents.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ namespace engine {
 
 class Canvas;
 class Camera;
+class Sprite;
+class Texture;
 
 class RectTransform : public Transform {
   public:
@@ -189,6 +192,10 @@ class Image : public Graphic {
     std::string sprite; ///< resource path of the sprite ("" = none, a plain coloured rectangle)
     float fillAmount = 1.f;
     bool preserveAspect = false;
+    /// A sprite made at run time (a loaded photo); shown instead of `sprite` when set.
+    std::shared_ptr<Sprite> spriteObject;
+    /// Shown instead of both when set.
+    std::shared_ptr<Sprite> overrideSprite;
 
     template <class V> void Reflect(V& v) {
         v.Field("color", color);
@@ -197,6 +204,26 @@ class Image : public Graphic {
         v.Field("fillAmount", fillAmount);
         v.Field("preserveAspect", preserveAspect);
     }
+};
+
+/// A texture shown in a rectangle: the part of it inside uvRect (fractions of the texture, (0, 0)
+/// bottom-left) stretched over the widget's rect. Content names a texture by resource path; code
+/// shows one made at run time (a photo, a render texture) through textureObject, which wins.
+class RawImage : public Graphic {
+  public:
+    std::string texture;                    ///< resource path of the texture ("" = none)
+    Rect uvRect{0.f, 0.f, 1.f, 1.f};        ///< the part of the texture shown
+    std::shared_ptr<Texture> textureObject; ///< a texture made at run time; shown instead of `texture`
+
+    template <class V> void Reflect(V& v) {
+        v.Field("color", color);
+        v.Field("raycastTarget", raycastTarget);
+        v.Field("texture", texture);
+        v.Field("uvRect", uvRect);
+    }
+
+    /// A run-time texture is shown, and not destroyed.
+    bool HasTextureObject() const;
 };
 
 /// A text label. Its line count is measured with a fixed per-character width, not a font: an ASCII
