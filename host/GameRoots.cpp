@@ -5,6 +5,7 @@
 #include "core/SaveManager.h"
 #include "host/ScreenCamera.h"
 #include "host/ScreenCrop.h"
+#include "host/ScreenDiary.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenPages.h"
 #include "host/ScreenPublisher.h"
@@ -141,6 +142,8 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     sections.emplace_back("shops", ShopsSection);
+    sections.emplace_back("diary", DiarySection);
+    sections.emplace_back("mail", MailSection);
     return sections;
 }
 
@@ -155,6 +158,8 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     sources.emplace_back("shops", ShopsWatch);
     sources.emplace_back("analytics", AnalyticsWatch);
     sources.emplace_back("videos", VideosWatch);
+    sources.emplace_back("diary", DiaryWatch);
+    sources.emplace_back("mail", MailWatch);
     return sources;
 }
 

@@ -161,11 +161,22 @@ void DiaryPage::ShowInPopUp(const DiarySave& s, const Diary& d) {
     SetText(newDiaryTitle, d.name.Get());
     SetText(newDiaryDescription, d.diaryDescription.Get());
     if (engine::Animator* anim = DiaryPopUpController.Get()) anim->SetTrigger("PopIn");
+    SetPopUpUp(true);
     SetShown(diaryFlair, true);
     SetShown(descriptionBackdrop, true);
 }
 
+void DiaryPage::SetPopUpUp(bool up) {
+    // The pop-up's group takes the taps while it is up, so the world behind it gets none.
+    engine::CanvasGroup* group = DiaryPopUp.Get();
+    if (!group) return;
+    group->alpha = up ? 1.f : 0.f;
+    group->interactable = up;
+    group->blocksRaycasts = up;
+}
+
 void DiaryPage::PostShowDiary() {
+    SetPopUpUp(false);
     UIController* ui = UIController::instance;
     if (lastDiaryShown == kInfoDiary && ui) {
         if (InfoPopup* info = ui->info.Get()) {

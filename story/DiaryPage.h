@@ -224,11 +224,12 @@ class DiaryPage : public UIPage {
     const Diary* FindDiary(int diaryNum) const;
 
     // ---- the pop-up ----
-    /// Pops up the first saved entry not yet shown, marks it shown, arms the delayed save and
-    /// marks the page's news. Nothing when every entry was shown.
+    /// Pops up the first saved entry not yet shown (its group takes input until PostShowDiary),
+    /// marks it shown, arms the delayed save and marks the page's news. Nothing when every entry
+    /// was shown.
     void ShowNewDiaryEntry();
-    /// The pop-up closed: entry 17 shows the info popup; an entry not shared before settles the
-    /// share reward.
+    /// The pop-up closed: its group stops taking input; entry 17 shows the info popup; an entry
+    /// not shared before settles the share reward.
     void PostShowDiary();
     /// Shares the entry whose picture the pop-up shows and marks it shared.
     void Share();
@@ -271,6 +272,8 @@ class DiaryPage : public UIPage {
     void SaveDiaryBound(int diaryNum) { SaveDiary(diaryNum); }
     /// Pop-up steps shared by ShowNewDiaryEntry and DiaryClick.
     void ShowInPopUp(const DiarySave& s, const Diary& d);
+    /// Shows or hides the pop-up's canvas group (alpha, input).
+    void SetPopUpUp(bool up);
     /// The first saved entry whose catalogue picture has this name.
     DiarySave* FindSaveByPicture(std::string_view pictureName);
     float ContentY() const;
