@@ -77,6 +77,8 @@ TEST_F(DiaryTest, ThePopUpShowsEachEntryOnceInUnlockOrder) {
     page->diaryEntries.resize(40);
     for (int i = 0; i < 40; ++i)
         page->diaryEntries[static_cast<std::size_t>(i)] = Entry(i, 100 + i);
+    for (int i = 20; i < 40; ++i)
+        WriteContent("resources/DiaryEntries/P" + std::to_string(i) + ".json", "{}");
     DiaryPage::SaveDiary(5);
     DiaryPage::SaveDiary(34);
     DiaryPage::SaveDiary(17);
@@ -281,12 +283,12 @@ TEST_F(DiaryTest, TheAutoScrollRunsToTheEndAndTheArrowsFollowThePosition) {
     engine::GameObject& down = Child(page->gameObject(), "Down");
     page->scrollDown = down.AddComponent<engine::Button>();
     content->sizeDelta = {1000.f, 12 * DiaryPage::kRowPitch};
+    Frames(1); // the frame time UIUpdate scrolls by (1/60 s)
     page->Open();
     list->SetVerticalNormalizedPosition(1.f);
     page->ScrollToBottom();
     int frames = 0;
     while (page->scrollToBot && frames < 200) {
-        Frames(1);
         page->UIUpdate();
         ++frames;
     }
@@ -297,10 +299,8 @@ TEST_F(DiaryTest, TheAutoScrollRunsToTheEndAndTheArrowsFollowThePosition) {
     EXPECT_TRUE(up.activeSelf());
 
     page->ScrollToTop();
-    for (int i = 0; i < 30; ++i) {
-        Frames(1);
+    for (int i = 0; i < 30; ++i)
         page->UIUpdate();
-    }
     EXPECT_TRUE(page->scrollToTop);
     EXPECT_TRUE(down.activeSelf()) << "past 0.05 the down arrow is back";
 }
