@@ -7,6 +7,7 @@
 #include "host/ScreenCrop.h"
 #include "host/ScreenGacha.h"
 #include "host/ScreenFishing.h"
+#include "host/ScreenDiary.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenMusic.h"
 #include "host/ScreenPages.h"
@@ -151,6 +152,8 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.emplace_back("loader", LoaderScreenSection);
     sections.emplace_back("widgets", WidgetsSection);
     sections.emplace_back("fishing", FishingSection);
+    sections.emplace_back("diary", DiarySection);
+    sections.emplace_back("mail", MailSection);
     return sections;
 }
 
@@ -168,6 +171,8 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     sources.emplace_back("videos", VideosWatch);
     sources.push_back(MusicEventSource());
     sources.emplace_back("fishing", FishingWatch);
+    sources.emplace_back("diary", DiaryWatch);
+    sources.emplace_back("mail", MailWatch);
     return sources;
 }
 
