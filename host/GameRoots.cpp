@@ -7,9 +7,11 @@
 #include "host/ScreenCrop.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenPages.h"
+#include "host/ScreenPhoto.h"
 #include "host/ScreenPublisher.h"
 #include "host/ScreenShops.h"
 #include "host/ScreenTalk.h"
+#include "host/ShareSheet.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/SceneManager.h"
@@ -30,6 +32,7 @@ std::map<std::string, Root> GameRoots() {
     // The live record always exists: a default one before the first load, the loaded or new game
     // after it, so the root never reports "no record".
     roots["save"] = RecordRoot<GameManager::Save>("save", [] { return &SaveManager::save; });
+    roots["share"] = ShareRoot();
     return roots;
 }
 
@@ -141,6 +144,8 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     sections.emplace_back("shops", ShopsSection);
+    sections.emplace_back("photo mode", PhotoModeSection);
+    sections.emplace_back("album", AlbumSection);
     return sections;
 }
 
@@ -155,6 +160,7 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     sources.emplace_back("shops", ShopsWatch);
     sources.emplace_back("analytics", AnalyticsWatch);
     sources.emplace_back("videos", VideosWatch);
+    sources.emplace_back("share", ShareSheetWatch);
     return sources;
 }
 
