@@ -51,6 +51,9 @@ class Texture {
     static constexpr int kMaxSide = 16384;
     static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 25;
 
+    /// The size passes the limits above; otherwise false with `error` saying what was expected.
+    static bool SizeAllowed(int width, int height, std::string* error = nullptr);
+
     /// A transparent black texture; null (with `error`) when the size is not 1..kMaxSide on both
     /// sides or exceeds kMaxPixels.
     static std::shared_ptr<Texture> Create(int width, int height, std::string name = {}, std::string* error = nullptr);

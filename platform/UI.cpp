@@ -5,6 +5,7 @@
 #include "platform/Device.h"
 #include "platform/GameObject.h"
 #include "platform/Text.h"
+#include "platform/Texture.h"
 #include "platform/UIEvents.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@ NIBU_COMPONENT(VerticalLayoutGroup);
 NIBU_COMPONENT(Text);
 NIBU_COMPONENT(Button);
 NIBU_COMPONENT(Slider);
+NIBU_COMPONENT(RawImage);
 
 namespace {
 
@@ -321,6 +323,10 @@ bool Graphic::IsRaycastable() const {
 
 Rect Graphic::ScreenRect() const {
     return UILayout::Of(gameObject()).Screen();
+}
+
+bool RawImage::HasTextureObject() const {
+    return textureObject && !textureObject->IsDestroyed();
 }
 
 float Graphic::EffectiveAlpha() const {

@@ -222,7 +222,7 @@ class RawImage : public Graphic {
         v.Field("uvRect", uvRect);
     }
 
-    /// A run-time texture is shown, and not destroyed.
+    /// A run-time texture is set and not destroyed.
     bool HasTextureObject() const;
 };
 
