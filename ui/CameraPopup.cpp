@@ -19,6 +19,7 @@
 #include "ui/ShareManager.h"
 #include "ui/UIController.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -29,6 +30,11 @@ namespace {
 ShareManager* TheShareManager() {
     GameManager* gm = GameManager::instance;
     return gm ? gm->shareManager.Get() : nullptr;
+}
+
+engine::Canvas* RootCanvas(const engine::Component& c) {
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&c.transform());
+    return rect ? rect->rootCanvas() : nullptr;
 }
 
 bool FileExists(const std::string& path) {
@@ -43,7 +49,24 @@ engine::Camera* CameraPopup::PhotoCamera() const {
     return viewfinder ? viewfinder->cam.Get() : nullptr;
 }
 
+void CameraPopup::Awake() {
+    // Photo mode lives on its own world canvas, outside the UI canvas: it joins the controller's
+    // pages so it gets the page frame and the back key.
+    if (UIController* ui = UIController::instance) {
+        const bool listed =
+            std::any_of(ui->pages.begin(), ui->pages.end(), [this](const engine::Ref<UIPage>& p) { return p.Get() == this; });
+        if (!listed) ui->pages.emplace_back(this);
+    }
+}
+
 void CameraPopup::Open() {
+    // The world canvas stands in front of the main camera, wherever the camera is now.
+    if (engine::Canvas* canvas = RootCanvas(*this); canvas && canvas->renderMode == engine::Canvas::RenderMode::WorldSpace)
+        if (const engine::Camera* main = engine::Camera::main()) {
+            const engine::Vector3 at = main->transform().position();
+            canvas->transform().SetPosition({at.x, at.y, canvas->transform().position().z});
+            engine::RectTransform::SyncLayout();
+        }
     UIPage::Open();
     if (engine::Camera* cam = PhotoCamera()) {
         cam->SetEnabled(true);

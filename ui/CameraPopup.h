@@ -75,6 +75,8 @@ class CameraPopup : public UIPage {
         m.Method("SharePic", &CameraPopup::SharePic);
     }
 
+    /// Joins the UI controller's pages when the scene did not list it.
+    void Awake() override;
     /// The base Open, the photo camera enabled, the save button interactable.
     void Open() override;
     /// The base Close, the photo camera disabled, then the next untriggered diary entry pops up.
