@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/SceneManager.h"
+#include "story/PhotoPage.h"
 #include "world/CubicleSleepScene.h"
 #include "world/CubicleSleepTime.h"
 
@@ -212,6 +213,11 @@ const std::vector<StaticCall>& StaticCalls() {
         {"SaveManager", "SaveGame", false,
          [](const std::string&, std::string&) {
              SaveManager::SaveGame(false);
+             return true;
+         }},
+        {"PhotoPage", "SavePhoto", true,
+         [](const std::string& a, std::string&) {
+             PhotoPage::SavePhoto(a);
              return true;
          }},
     };

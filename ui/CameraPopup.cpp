@@ -197,8 +197,7 @@ void CameraPopup::SavePic() {
     }
     GalleryScan(target);
     engine::Log::Info(target);
-    if (UIController* ui = UIController::instance)
-        if (PhotoPage* album = ui->photoManager.Get()) album->SavePhoto(fileName);
+    PhotoPage::SavePhoto(fileName);
 }
 
 void CameraPopup::SharePic() {
@@ -212,6 +211,7 @@ void CameraPopup::SharePic() {
 void CameraPopup::GalleryScan(const std::string& path) {
     // The publisher's Android library registers the file in the device gallery and shows the
     // text; nothing comes back. Off a device the bridge refuses, and the photo stays saved.
+    engine::Log::Info("gallery scan: " + path);
     try {
         const engine::AndroidJavaObject saver(kScanClass);
         saver.Call("scanFile", path, std::string(kScanText));

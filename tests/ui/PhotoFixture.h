@@ -161,10 +161,15 @@ inline PhotoWorld BuildPhotoWorld() {
             w.picture->parameters.push_back({trigger, engine::Animator::ParameterType::Trigger});
         for (const char* state : {"Hidden", "Pop", "Shake", "Developed"})
             w.picture->states.push_back({.name = state, .length = 0.2f});
-        w.picture->transitions = {
-            {.from = "", .to = "Pop", .conditions = {{"pop", engine::Animator::ConditionMode::If}}},
-            {.from = "", .to = "Shake", .conditions = {{"Shake", engine::Animator::ConditionMode::If}}},
-            {.from = "", .to = "Developed", .conditions = {{"Develop", engine::Animator::ConditionMode::If}}}};
+        // Named sources: an any-state "Shake" would skip the Shake state itself and keep its trigger.
+        const auto when = [](const char* trigger) {
+            return std::vector<engine::Animator::Condition>{{trigger, engine::Animator::ConditionMode::If}};
+        };
+        w.picture->transitions = {{.from = "", .to = "Pop", .conditions = when("pop")},
+                                  {.from = "Pop", .to = "Shake", .conditions = when("Shake")},
+                                  {.from = "Shake", .to = "Shake", .conditions = when("Shake")},
+                                  {.from = "Pop", .to = "Developed", .conditions = when("Develop")},
+                                  {.from = "Shake", .to = "Developed", .conditions = when("Develop")}};
         w.page->developedImage = w.picture;
         GameObject& photo = GameObject::Create("Photo", &picture);
         Stretch(photo);

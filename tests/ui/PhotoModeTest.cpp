@@ -24,7 +24,9 @@ class PhotoModeTest : public gametest::GameFixture {
     void SetUp() override {
         w_ = BuildPhotoWorld();
         w_.page->Open();
-        Frames(40); // past the entry motion: the viewfinder rests at the centre
+        Frames(40); // past the entry motion
+        w_.drag->SetDrag({0.f, 0.f}, 0.f);
+        Frames(1);
     }
     fs::path SharePng() const { return DataDir() / "share.png"; }
     fs::path Album() const { return DataDir() / "SaveImage"; }
@@ -47,14 +49,15 @@ class PhotoModeTest : public gametest::GameFixture {
 };
 
 TEST_F(PhotoModeTest, TheViewfinderMovesInWorldUnitsAndStays300UnitsFromTheEdges) {
-    // The canvas is 1080 x 1920 units: anchored x within [-240, 240], y within [-660, 660].
+    // The canvas is 1080 x 1920 units: anchored x within [-240, 240], y within [-660, 660]. Each
+    // drag starts where the one before ended.
     struct Case {
         const char* name;
         engine::Vector2 screenDelta;
         engine::Vector2 anchored; ///< where the viewfinder ends, canvas units
     } cases[] = {
         {"inside the bounds", {96.f, 192.f}, {96.f, 192.f}},
-        {"past the right edge", {600.f, 0.f}, {240.f, 0.f}},
+        {"past the right edge", {600.f, 0.f}, {240.f, 192.f}},
         {"past the bottom-left corner", {-900.f, -2000.f}, {-240.f, -660.f}},
         {"back inside from the corner", {300.f, 900.f}, {60.f, 240.f}},
     };
@@ -144,7 +147,9 @@ TEST_F(PhotoModeTest, SavedPhotosAreNamedByTheTwelveHourClockAndNeverOverwriteEa
     // Each save asks the gallery to scan the new file with the confirmation text.
     std::vector<std::string> scanned;
     for (const engine::JavaCall& call : java_.calls) {
-        if (call.kind == engine::JavaCall::Kind::New) EXPECT_EQ(call.className, CameraPopup::kScanClass);
+        if (call.kind == engine::JavaCall::Kind::New) {
+            EXPECT_EQ(call.className, CameraPopup::kScanClass);
+        }
         if (call.kind != engine::JavaCall::Kind::Call) continue;
         EXPECT_EQ(call.member, "scanFile");
         ASSERT_EQ(call.args.size(), 2u);
