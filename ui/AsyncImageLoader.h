@@ -13,6 +13,7 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,17 +40,18 @@ class AsyncImageLoader {
         engine::RoutineHandle routine;     ///< the load routine, once started
         std::function<void()> callback;    ///< after a picture is shown (may be empty)
         std::function<void()> errCallback; ///< after a request error (may be empty)
+        bool counted = false;              ///< holds a running place until its load ends
     };
 
     /// The file-name table in insertion order (a replaced name moves to the end).
     using TaskTable = std::vector<std::pair<std::string, std::shared_ptr<ImageDownloadTask>>>;
 
-    static std::string cacheDir;       ///< persistent data folder + "/SaveImage", set on creation
-    static AsyncImageLoader* instance; ///< the singleton (null until shareInstance)
-    static std::mutex _lock;           ///< guards the singleton's creation
-    static std::mutex _lock2;          ///< guards the running count
-    static TaskTable taskDic;          ///< pending tasks by file name
-    static constexpr int maxTask = 1;  ///< loads that may run at once
+    static std::string cacheDir;                    ///< persistent data folder + "/SaveImage", set on creation
+    static std::atomic<AsyncImageLoader*> instance; ///< the singleton (null until shareInstance)
+    static std::mutex _lock;                        ///< guards the singleton's creation
+    static std::mutex _lock2;                       ///< guards the running count
+    static TaskTable taskDic;                       ///< pending tasks by file name
+    static constexpr int maxTask = 1;               ///< loads that may run at once
 
     /// The singleton, made on first use (sets cacheDir, a zero count and an empty table).
     static AsyncImageLoader& shareInstance();
@@ -69,10 +71,15 @@ class AsyncImageLoader {
     /// Gives a place back (never below 0); returns the count.
     int subCurrentTaskCount();
 
+    /// Pumps the queue when a load ended early since the last pump (the engine calls it at the
+    /// start of each frame).
+    void pumpIfDue();
+
     /// The task under a file name, or null.
     static const ImageDownloadTask* FindTask(const std::string& imgUrl);
 
   private:
+    struct RunningPlace;
     AsyncImageLoader() = default;
 
     void loop();
@@ -83,6 +90,11 @@ class AsyncImageLoader {
     /// Destroys the textures `image` shows that this loader made.
     void releaseLoadedTextures(engine::Image& image);
 
+    /// A load that ended without reaching its last step (its host went, an exception) gives its
+    /// place back at once, and the queue moves on at the start of the next frame.
+    void loadEndedEarly(const std::shared_ptr<ImageDownloadTask>& task);
+
     int currentTaskCount = 0;
+    bool pumpDue_ = false;
     std::vector<std::weak_ptr<engine::Texture>> madeTextures_; ///< textures this loader made
 };
