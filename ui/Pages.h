@@ -4,7 +4,8 @@
 //
 // ExitPopup    the back key's popup when nothing is open. Shows and hides; its buttons do not
 //              send the app to the background.
-// InfoPopup    the information popup. Shows and hides; no texts.
+// InfoPopup    the information popup. Shows and hides; its title and text labels are written by
+//              whoever opens it.
 // OptionsUIPage the settings page with its debug field (AddDebugText writes there); no settings,
 //              languages or music level.
 // HelpPage     the help popup: opening it marks the help viewed in the save, closing it runs the
@@ -32,7 +33,14 @@ class ExitPopup : public UIPage {
 
 class InfoPopup : public UIPage {
   public:
-    template <class V> void Reflect(V& v) { UIPage::Reflect(v); }
+    engine::Ref<engine::Text> titleText;
+    engine::Ref<engine::Text> descText;
+
+    template <class V> void Reflect(V& v) {
+        UIPage::Reflect(v);
+        v.Field("titleText", titleText);
+        v.Field("descText", descText);
+    }
 };
 
 class OptionsUIPage : public UIPage {

@@ -7,7 +7,9 @@
 #include "platform/Sprite.h"
 #include "platform/UI.h"
 #include "services/publisher/AdManagerChinese.h"
+#include "story/DiaryPage.h"
 #include "ui/DailyIndicator.h"
+#include "ui/UIController.h"
 #include "ui/UIWorldItem.h"
 #include "world/CubicleSleepTime.h"
 #include "world/SceneData.h"
@@ -702,11 +704,30 @@ TEST_F(SchedulerTest, SetActivityConsumesOneOfEachUsableRequiredItem) {
 }
 
 TEST_F(SchedulerTest, ShowingWritesTheQueueChecksTheDiaryAndStartsLast) {
+    // A diary bound to activities 12 (entry 0) and 14 (entry 1) at every hour: its unlocks show
+    // which activities were checked.
     GameManager& g = Build([](GameManager& built) {
         built.activities[12].nextActivity = 13;
         built.activities[14].location = SubLocation::Yukiyama_Lodge; // no borders
         built.activities[14].nextActivity = 15;
+        engine::GameObject& ui = engine::GameObject::Create("UI");
+        UIController* controller = ui.AddComponent<UIController>();
+        DiaryPage* diary = engine::GameObject::Create("DiaryPage", &ui).AddComponent<DiaryPage>();
+        for (int activity : {12, 14}) {
+            DiaryPage::Diary entry;
+            entry.activityNumber = activity;
+            entry._criteria = DiaryPage::Diary::Criteria::Both;
+            diary->diaryEntries.push_back(entry);
+        }
+        controller->diaryManager = diary;
     });
+    const auto unlocked = [] {
+        std::vector<int> numbers;
+        if (SaveManager::save.diarySaves)
+            for (const DiaryPage::DiarySave& s : *SaveManager::save.diarySaves)
+                numbers.push_back(s.diaryNumber);
+        return numbers;
+    };
     Watch(12);
     Watch(14);
     DailyIndicator& track = DuePrize(g);
@@ -718,7 +739,7 @@ TEST_F(SchedulerTest, ShowingWritesTheQueueChecksTheDiaryAndStartsLast) {
     camera().cameraLocation = SubLocation::None;
     SaveManager::save.tutorialProgress = 5;
     g.SetActivity(12, true, false);
-    EXPECT_EQ(DiaryPage::checkedActivities, std::vector<int>{12});
+    EXPECT_EQ(unlocked(), std::vector<int>{0});
     EXPECT_EQ(events_, std::vector<std::string>{"start 12"});
 
     // A spot without borders stops the show after the queue and the diary.
@@ -732,7 +753,7 @@ TEST_F(SchedulerTest, ShowingWritesTheQueueChecksTheDiaryAndStartsLast) {
     }
     EXPECT_EQ(SaveManager::save.currentActivity, 14);
     EXPECT_EQ(SaveManager::save.NextActivity, 15);
-    EXPECT_EQ(DiaryPage::checkedActivities, (std::vector<int>{12, 14}));
+    EXPECT_EQ(unlocked(), (std::vector<int>{0, 1}));
     EXPECT_EQ(camera().cameraLocation, SubLocation::None);
     EXPECT_TRUE(events_.empty());
 }
