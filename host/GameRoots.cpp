@@ -34,6 +34,7 @@ std::map<std::string, Root> GameRoots() {
     // after it, so the root never reports "no record".
     roots["save"] = RecordRoot<GameManager::Save>("save", [] { return &SaveManager::save; });
     roots["share"] = ShareRoot();
+    roots["file"] = FileRoot();
     return roots;
 }
 
@@ -147,6 +148,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.emplace_back("shops", ShopsSection);
     sections.emplace_back("photo mode", PhotoModeSection);
     sections.emplace_back("album", AlbumSection);
+    sections.emplace_back("loader", LoaderScreenSection);
     return sections;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/FileRead.h"
 #include "platform/Texture.h"
 
+#include <cstdio>
 #include <cstring>
 #include <png.h>
 #include <zlib.h>
@@ -58,19 +59,68 @@ std::optional<PngSize> CheckHeader(std::span<const std::uint8_t> bytes, std::str
     return PngSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
-/// libpng's simplified reader: it handles every colour type, bit depth, interlacing and the
-/// transparency chunk, reports errors as text and never longjmps through our frames.
-struct ImageReader {
-    png_image image{};
-    ImageReader() { image.version = PNG_IMAGE_VERSION; }
-    ~ImageReader() { png_image_free(&image); }
-    ImageReader(const ImageReader&) = delete;
-    ImageReader& operator=(const ImageReader&) = delete;
+/// The bytes libpng reads from, and where a failure's message goes. Plain data only: libpng
+/// reports errors by longjmp, which must not cross anything with a destructor.
+struct ReadState {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos;
+    char message[160];
 };
 
-std::string LibpngReason(const png_image& image, std::string_view fallback) {
-    const std::string message(image.message, strnlen(image.message, sizeof image.message));
-    return "damaged PNG (" + (message.empty() ? std::string(fallback) : message) + ")";
+void ReadBytes(png_structp png, png_bytep out, png_size_t length) {
+    auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
+    if (length > state->size - state->pos) {
+        std::snprintf(state->message, sizeof state->message, "truncated at offset %zu", state->size);
+        png_error(png, state->message);
+    }
+    std::memcpy(out, state->data + state->pos, length);
+    state->pos += length;
+}
+
+void OnError(png_structp png, png_const_charp message) {
+    auto* state = static_cast<ReadState*>(png_get_error_ptr(png));
+    if (message != state->message) std::snprintf(state->message, sizeof state->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {
+    // Ancillary damage (a bad checksum on a text chunk) is skipped by libpng; the picture stands.
+}
+
+/// Reads the pixels as 8-bit RGBA into `rows` (height pointers to width x 4 bytes each). The
+/// header has been checked, so libpng's own size limits only repeat ours.
+bool ReadRgba(ReadState& state, int width, int height, png_bytep* rows) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
+    if (!png) {
+        std::snprintf(state.message, sizeof state.message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &state, ReadBytes);
+    png_set_user_limits(png, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height));
+    png_set_chunk_malloc_max(png, 8u << 20);
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != static_cast<png_uint_32>(width) ||
+        png_get_image_height(png, info) != static_cast<png_uint_32>(height))
+        png_error(png, "header size changed while reading");
+    const int colourType = png_get_color_type(png, info);
+    // Palette to RGB, low-depth grey to 8 bits, a transparency chunk to alpha.
+    png_set_expand(png);
+    png_set_scale_16(png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4u) png_error(png, "unexpected row layout");
+    png_read_image(png, rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
 }
 
 std::span<const std::uint8_t> AsBytes(std::string_view s) {
@@ -82,25 +132,25 @@ std::span<const std::uint8_t> AsBytes(std::string_view s) {
 bool Png::Decode(std::span<const std::uint8_t> bytes, std::string_view source, PngPixels& out, std::string* error) {
     const auto size = CheckHeader(bytes, source, error);
     if (!size) return false;
-    ImageReader reader;
-    if (!png_image_begin_read_from_memory(&reader.image, bytes.data(), bytes.size())) {
-        SetError(error, source, LibpngReason(reader.image, "unreadable header"));
+    // zlib packs at most about 1032 bytes into one, so a small file declaring a large picture is
+    // refused here, before its pixels are allocated.
+    const int depth = bytes[24];
+    const int channels = bytes[25] == 2 ? 3 : bytes[25] == 4 ? 2 : bytes[25] == 6 ? 4 : 1;
+    const std::uint64_t rowBits = static_cast<std::uint64_t>(size->width) * static_cast<std::uint64_t>(channels * depth);
+    const std::uint64_t rawBytes = static_cast<std::uint64_t>(size->height) * (1u + (rowBits + 7u) / 8u);
+    if (rawBytes > static_cast<std::uint64_t>(bytes.size()) * 1032u + 1024u) {
+        SetError(error, source,
+                 "damaged PNG (a " + std::to_string(bytes.size()) + "-byte file cannot hold " + std::to_string(size->width) +
+                     " x " + std::to_string(size->height) + " pixels)");
         return false;
     }
-    if (reader.image.width != static_cast<png_uint_32>(size->width) ||
-        reader.image.height != static_cast<png_uint_32>(size->height)) {
-        SetError(error, source, "damaged PNG (header size changed while reading)");
-        return false;
-    }
-    reader.image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(reader.image));
-    if (!png_image_finish_read(&reader.image, nullptr, rgba.data(), 0, nullptr)) {
-        SetError(error, source, LibpngReason(reader.image, "unreadable pixel data"));
-        return false;
-    }
-    // libpng reports some damage (a bad checksum in a later chunk) as a warning and goes on.
-    if ((reader.image.warning_or_error & PNG_IMAGE_ERROR) != 0) {
-        SetError(error, source, LibpngReason(reader.image, "pixel data error"));
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size->width) * static_cast<std::size_t>(size->height) * 4u);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(size->height));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = rgba.data() + y * static_cast<std::size_t>(size->width) * 4u;
+    ReadState state{bytes.data(), bytes.size(), 0, {}};
+    if (!ReadRgba(state, size->width, size->height, rows.data())) {
+        SetError(error, source, "damaged PNG (" + std::string(state.message) + ")");
         return false;
     }
     out.width = size->width;

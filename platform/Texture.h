@@ -49,7 +49,7 @@ class Texture {
     /// Refused sizes: either side above this, or more pixels than kMaxPixels. A texture that large
     /// would be a bad file or a bad call, never a picture of the screen.
     static constexpr int kMaxSide = 16384;
-    static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 25;
+    static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 24;
 
     /// The size passes the limits above; otherwise false with `error` saying what was expected.
     static bool SizeAllowed(int width, int height, std::string* error = nullptr);

@@ -222,10 +222,14 @@ engine::Routine AsyncImageLoader::LoadFromSD(std::shared_ptr<ImageDownloadTask> 
         engine::Log::Info("path exists " + path);
         request = engine::TextureRequest::Get(engine::FileUrl(path));
     }
-    if (request)
-        co_await engine::WaitUntil([request] { return request->isDone(); });
-    else
+    // The wait holds a plain pointer (the request lives in this frame). Built with g++ 12, a
+    // shared_ptr captured by this co_await's lambda lost a count and freed the request early.
+    const engine::TextureRequest* pending = request.get();
+    if (pending) {
+        co_await engine::WaitUntil([pending] { return pending->isDone(); });
+    } else {
         co_await engine::NextFrame();
+    }
 
     if (request) {
         if (request->HasError()) {
