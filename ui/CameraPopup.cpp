@@ -79,7 +79,7 @@ void CameraPopup::Open() {
 void CameraPopup::Close() {
     UIPage::Close();
     if (engine::Camera* cam = PhotoCamera()) cam->SetEnabled(false);
-    DiaryPage::ShowNewDiaryEntry();
+    if (DiaryPage* diary = DiaryPage::Page("CameraPopup.Close")) diary->ShowNewDiaryEntry();
 }
 
 void CameraPopup::UIUpdate() {

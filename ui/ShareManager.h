@@ -95,7 +95,8 @@ class ShareManager : public engine::Behaviour {
     static std::string ShareFilePath();
     /// Deletes "share.png" when it exists. Counts as a write: no earlier capture is in it now.
     void DeleteShareFile();
-    /// Writes `picture` as "share.png" (atomically); the path, or "" (error logged) on failure.
+    /// Writes `picture` as "share.png" (TamrinTools::SaveTexture, atomic); the path, or "" (error
+    /// logged) on failure.
     std::string WriteShareFile(const engine::Texture& picture);
     /// How many times "share.png" was written or deleted in this run; a capture compares it.
     std::uint64_t shareFileWrites() const { return shareFileWrites_; }

@@ -4,6 +4,7 @@
 
 #include "host/Host.h"
 #include "platform/Png.h"
+#include "platform/Texture.h"
 #include "support/GameFixture.h"
 
 #include <filesystem>
@@ -94,6 +95,16 @@ TEST_F(PhotoScript, DamagedAlbumFilesLogAndStayEmptyWhileTheRestLoad) {
             named = named || (line.rfind("[error]", 0) == 0 && line.find(name) != std::string::npos);
         EXPECT_TRUE(named) << "an error line names the file\n" << text;
     }
+}
+
+TEST_F(PhotoScript, TheEntryAPhotoUnlocksSharesItsCardAndPaysTenCarrotsOnce) {
+    // The sample diary catalogue is the diary's content; without entry 3 there is no card to share.
+    const std::string scene = gametest::ReadBytes(gametest::SampleContentDir() / "scenes" / "NibuTrails.json");
+    if (scene.find("\"diaryEntries\"") == std::string::npos) GTEST_SKIP() << "the sample content has no diary catalogue";
+    std::ostringstream out;
+    EXPECT_EQ(Run(ScriptFile("photo-diary.nibu"), out), host::Host::kExitOk) << out.str();
+    EXPECT_NE(out.str().find(" passed, 0 failed\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("[event] share " + (Player() / "share.png").string()), std::string::npos) << out.str();
 }
 
 } // namespace

@@ -26,6 +26,7 @@ class PhotoPageTest : public gametest::GameFixture {
 
     void SetUp() override {
         w_ = BuildPhotoWorld();
+        LocalisationHelper::language = LocalisationHelper::Language::EN; // month/day/year
         engine::GameObject& canvas = w_.ui->uiCanvas->gameObject();
         engine::GameObject& pageObject = engine::GameObject::Create("PhotoPage", &canvas);
         Stretch(pageObject);

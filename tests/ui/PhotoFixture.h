@@ -4,8 +4,8 @@
 // the UI controller on a 1080 x 1920 canvas, the game manager with its share manager, the photo
 // camera, and photo mode on a world canvas that covers the main camera's view (one canvas unit
 // is one screen pixel, 192 of them a world unit). A photo target (diary 3) stands at (1, 1) on
-// layer 9. Recording stand-ins for the device's share sheet and the Android side note every
-// request.
+// layer 9; the diary page has a catalogue of six entries. Recording stand-ins for the device's share sheet and the Android side
+// note every request.
 
 #include "core/GameManager.h"
 #include "core/GameManagerSave.h"
@@ -19,6 +19,7 @@
 #include "platform/ShareSheet.h"
 #include "platform/Sprite.h"
 #include "platform/UI.h"
+#include "story/DiaryPage.h"
 #include "support/GameFixture.h"
 #include "ui/CameraDiaryTrigger.h"
 #include "ui/CameraDrag.h"
@@ -75,7 +76,19 @@ struct PhotoWorld {
     engine::RectTransform* viewfinder = nullptr;
     engine::Animator* picture = nullptr;
     engine::GameObject* target = nullptr;
+    DiaryPage* diary = nullptr;
 };
+
+/// The diary catalogue of the photo world: entry n is named "Diary n" with the picture "photo_n".
+inline std::vector<DiaryPage::Diary> PhotoCatalogue() {
+    std::vector<DiaryPage::Diary> entries(6);
+    for (std::size_t n = 0; n < entries.size(); ++n) {
+        entries[n].name.CNSimplified = "Diary " + std::to_string(n);
+        entries[n].diaryDescription.CNSimplified = "About diary " + std::to_string(n);
+        entries[n].photoID = "photo_" + std::to_string(n);
+    }
+    return entries;
+}
 
 inline engine::Image* AddImage(engine::GameObject& go, engine::Color color, bool raycast = true) {
     auto* image = go.AddComponent<engine::Image>();
@@ -112,6 +125,12 @@ inline PhotoWorld BuildPhotoWorld() {
         scaler->matchWidthOrHeight = 0.5f;
         w.ui = GameObject::Create("UIController").AddComponent<UIController>();
         w.ui->uiCanvas = uiCanvas;
+        GameObject& diary = GameObject::Create("DiaryPage", &canvas);
+        Stretch(diary);
+        w.diary = diary.AddComponent<DiaryPage>();
+        w.diary->diaryEntries = PhotoCatalogue();
+        w.ui->diaryManager = w.diary;
+        diary.SetActive(false);
 
         GameObject& manager = GameObject::Create("GameManager");
         w.gm = manager.AddComponent<GameManager>();

@@ -35,6 +35,13 @@ class PhotoModeTest : public gametest::GameFixture {
         w_.page->Capture();
         Frames(1);
     }
+    static std::vector<int> DiaryNumbers() {
+        std::vector<int> numbers;
+        if (SaveManager::save.diarySaves)
+            for (const auto& d : *SaveManager::save.diarySaves)
+                numbers.push_back(d.diaryNumber);
+        return numbers;
+    }
     std::vector<std::string> RecordNames() const {
         std::vector<std::string> names;
         if (SaveManager::save.photoSaves)
@@ -82,7 +89,7 @@ TEST_F(PhotoModeTest, ACaptureFindsItsTargetAtOnceAndReadsThePictureAtTheEndOfTh
     engine::LogCapture log;
     w_.page->Capture();
     EXPECT_TRUE(log.Contains("got em!"));
-    EXPECT_TRUE(log.Contains("DiaryPage: SaveDiary 3"));
+    EXPECT_EQ(DiaryNumbers(), std::vector<int>{3}) << "the mailbox's entry is unlocked at once";
     EXPECT_FALSE(fs::exists(SharePng())) << "the old file goes before the frame ends";
     EXPECT_EQ(w_.page->blackOverlay->color, engine::Color::black());
     EXPECT_TRUE(w_.page->overlay->activeSelf());
@@ -109,7 +116,7 @@ TEST_F(PhotoModeTest, ACaptureFindsItsTargetAtOnceAndReadsThePictureAtTheEndOfTh
     engine::LogCapture away;
     w_.page->Capture();
     EXPECT_FALSE(away.Contains("got em!"));
-    EXPECT_FALSE(away.Contains("SaveDiary"));
+    EXPECT_EQ(DiaryNumbers(), std::vector<int>{3});
 }
 
 TEST_F(PhotoModeTest, ThreeShakesDevelopThePictureAndAFourthChangesNothing) {
@@ -191,13 +198,17 @@ TEST_F(PhotoModeTest, SavingOrSharingActsOnlyOnThisPagesLastCapture) {
     EXPECT_EQ(RecordNames().size(), 1u);
 }
 
-TEST_F(PhotoModeTest, ThePhotoCameraRunsOnlyWhilePhotoModeIsOpen) {
+TEST_F(PhotoModeTest, ClosingStopsThePhotoCameraAndPopsUpTheEntryThePictureUnlocked) {
     EXPECT_TRUE(w_.photoCamera->enabled());
     EXPECT_TRUE(w_.page->btnSave->interactable);
-    engine::LogCapture log;
+    DragTo(w_, {1.f, 1.f});
+    CaptureNow();
+    ASSERT_EQ(DiaryNumbers(), std::vector<int>{3});
+    EXPECT_FALSE(SaveManager::save.diarySaves->front().triggered);
     w_.page->Close();
     EXPECT_FALSE(w_.photoCamera->enabled());
-    EXPECT_TRUE(log.Contains("DiaryPage: ShowNewDiaryEntry")) << "the entry the picture unlocked pops up";
+    EXPECT_TRUE(SaveManager::save.diarySaves->front().triggered) << "the entry's pop-up was shown";
+    EXPECT_EQ(w_.diary->lastDiaryShown, 3);
 }
 
 TEST(PhotoFileName, KeepsTheTwelveHourPatternWithoutADayHalfMark) {

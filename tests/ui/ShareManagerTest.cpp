@@ -3,6 +3,7 @@
 // earlier one's.
 
 #include "economy/GachaItem.h"
+#include "platform/Log.h"
 #include "platform/Png.h"
 #include "ui/PhotoFixture.h"
 
@@ -71,6 +72,30 @@ TEST_F(ShareManagerTest, OnlyACapsuleJustOpenedOwesTheRewardAndItIsPaidOnce) {
         EXPECT_EQ(Paid(), c.paid);
         EXPECT_EQ(Paid(), 0) << "a second ShareContinue pays nothing";
     }
+}
+
+TEST_F(ShareManagerTest, ADiaryCardSharesTheEntrysNameAndAlwaysOwesTheRewardOnce) {
+    w_.share->ShareDiary(4);
+    Frames(1);
+    ASSERT_EQ(shares_.requests.size(), 1u);
+    EXPECT_EQ(shares_.requests[0].subject, "New Diary Entry!");
+    EXPECT_EQ(shares_.requests[0].text, "Diary 4 " + ShareManager::ShareTagLine());
+    EXPECT_EQ(Paid(), ShareManager::kShareReward);
+    EXPECT_EQ(Paid(), 0);
+
+    // A capsule card shared after it replaces the debt with its own.
+    w_.share->ShareDiary(2);
+    Frames(2);
+    w_.share->ShareGacha(item_, false);
+    Frames(2);
+    EXPECT_EQ(Paid(), 0);
+
+    engine::LogCapture log;
+    w_.share->ShareDiary(40);
+    Frames(2);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "diary 40 is not in the diary catalogue"));
+    EXPECT_EQ(shares_.requests.size(), 3u) << "nothing shared for an entry outside the catalogue";
+    EXPECT_FALSE(w_.share->sharePending);
 }
 
 TEST_F(ShareManagerTest, TheCardCanvasAndCameraRunOnlyWhileACardIsMade) {
