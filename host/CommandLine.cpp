@@ -210,6 +210,7 @@ for each change since it last looked (the first look, at the start, prints the s
   [event] icon NAME bound (TYPE): shown  a marker took a world icon (basic or travel), then each
   [event] icon NAME: shown | hidden     change of its shown state (the `icons` part of `screen`)
   [event] trip to PLACE, 48 h from T    the journey's destination or timed stay changed
+  [event] share FILE (N bytes) "SUBJECT" "TEXT"  the game asked the share sheet to share a file
 A script starts after the start scene's loading frame (frame 1, of no length). A tap takes effect
 over the next two frames: run frames after it.
 
@@ -221,6 +222,8 @@ Expressions:
   time.frameCount | time.time | time.deltaTime | time.timeScale
   clock                            the device clock, local time
   save.FIELD                       the live save record (FIELD may go on with .name and [index])
+  share.count | share.last.FIELD | share.N.FIELD   the share sheet's requests (file, subject,
+                                   text, size: the file's bytes when shared, -1 for none)
   screen                           the text of `screen`, for expect ... contains
 
 Exit status: 0 when all went well, 1 when an expectation failed, 2 on a script, command-line or

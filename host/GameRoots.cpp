@@ -11,13 +11,16 @@
 #include "host/ScreenGrants.h"
 #include "host/ScreenMusic.h"
 #include "host/ScreenPages.h"
+#include "host/ScreenPhoto.h"
 #include "host/ScreenPublisher.h"
 #include "host/ScreenShops.h"
 #include "host/ScreenTalk.h"
 #include "host/ScreenWidgets.h"
+#include "host/ShareSheet.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/SceneManager.h"
+#include "story/PhotoPage.h"
 #include "world/CubicleSleepScene.h"
 #include "world/CubicleSleepTime.h"
 
@@ -35,6 +38,7 @@ std::map<std::string, Root> GameRoots() {
     // The live record always exists: a default one before the first load, the loaded or new game
     // after it, so the root never reports "no record".
     roots["save"] = RecordRoot<GameManager::Save>("save", [] { return &SaveManager::save; });
+    roots["share"] = ShareRoot();
     roots["file"] = FileRoot();
     return roots;
 }
@@ -149,6 +153,8 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.emplace_back("shops", ShopsSection);
     sections.emplace_back("music", MusicSection);
     sections.emplace_back("gacha", GachaSection);
+    sections.emplace_back("photo mode", PhotoModeSection);
+    sections.emplace_back("album", AlbumSection);
     sections.emplace_back("loader", LoaderScreenSection);
     sections.emplace_back("widgets", WidgetsSection);
     sections.emplace_back("fishing", FishingSection);
@@ -173,6 +179,7 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     sources.emplace_back("fishing", FishingWatch);
     sources.emplace_back("diary", DiaryWatch);
     sources.emplace_back("mail", MailWatch);
+    sources.emplace_back("share", ShareSheetWatch);
     return sources;
 }
 
@@ -224,6 +231,11 @@ const std::vector<StaticCall>& StaticCalls() {
         {"SaveManager", "SaveGame", false,
          [](const std::string&, std::string&) {
              SaveManager::SaveGame(false);
+             return true;
+         }},
+        {"PhotoPage", "SavePhoto", true,
+         [](const std::string& a, std::string&) {
+             PhotoPage::SavePhoto(a);
              return true;
          }},
     };

@@ -452,7 +452,8 @@ const std::vector<VerbSpec>& Verbs() {
          "call OBJECT COMPONENT METHOD [ARG]",
          {{"call OBJECT COMPONENT METHOD [ARG]", "call a component method that scenes may bind"},
           {"call - CLASS METHOD [ARG]", "call one of the game's static operations: SaveManager SaveSleep,\n"
-                                        "RemoveSleep, AddInventoryItem, RemoveInventoryItem (one), SaveGacha, SaveGame"}},
+                                        "RemoveSleep, AddInventoryItem, RemoveInventoryItem (one), SaveGacha, SaveGame,\n"
+                                        "PhotoPage SavePhoto"}},
          ParseCall},
         {"sdk",
          "sdk video finished|failed",

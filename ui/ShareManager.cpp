@@ -1,6 +1,7 @@
 #include "ui/ShareManager.h"
 
 #include "core/GameManager.h"
+#include "core/TamrinTools.h"
 #include "economy/GachaItem.h"
 #include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
@@ -53,12 +54,14 @@ struct DiaryCard {
 };
 
 std::optional<DiaryCard> FindDiary(int diaryNumber) {
-    (void)diaryNumber;
-    return std::nullopt;
+    const DiaryPage* page = DiaryPage::Page("ShareManager.ShareDiary");
+    const DiaryPage::Diary* diary = page ? page->FindDiary(diaryNumber) : nullptr;
+    if (diary == nullptr) return std::nullopt;
+    return DiaryCard{diary->photoID, diary->name.Get(), diary->diaryDescription.Get()};
 }
 
 void ShowDiaryPicture(engine::Image& image, const std::string& photoID) {
-    image.sprite = "DiaryEntries/" + photoID;
+    if (DiaryPage* page = DiaryPage::Page("ShareManager.ShareDiary")) image.sprite = page->LoadDiary(photoID);
 }
 
 void ShowGachaPicture(engine::Image& image, const GachaItem& item) {
@@ -99,13 +102,7 @@ void ShareManager::DeleteShareFile() {
 
 std::string ShareManager::WriteShareFile(const engine::Texture& picture) {
     ++shareFileWrites_;
-    const std::string path = ShareFilePath();
-    std::string error;
-    if (!engine::Png::SaveFile(picture, path, &error)) {
-        engine::Log::Error("ShareManager: could not write " + path + ": " + error);
-        return {};
-    }
-    return path;
+    return TamrinTools::SaveTexture(picture, std::string(kShareFile));
 }
 
 std::shared_ptr<engine::Texture> ShareManager::ReadCapture() {

@@ -5,9 +5,9 @@
 // camera's target. A card share may owe the player 10 carrots, paid by ShareContinue when the
 // capsule view is dismissed or the diary pop-up closes, whether or not the sheet completed.
 //
-// "share.png" also carries photo mode's last capture: the manager remembers which photo page wrote
-// it, so a card or ShareCapture that rewrites or deletes the file ends that page's right to save
-// or share it.
+// "share.png" also carries photo mode's last capture. The manager counts its writes and deletions
+// of the file, so a photo page can tell whether the file still holds its own capture: a card or
+// ShareCapture that rewrites or deletes it ends the page's right to save or share it.
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -95,7 +95,8 @@ class ShareManager : public engine::Behaviour {
     static std::string ShareFilePath();
     /// Deletes "share.png" when it exists. Counts as a write: no earlier capture is in it now.
     void DeleteShareFile();
-    /// Writes `picture` as "share.png" (atomically); the path, or "" (error logged) on failure.
+    /// Writes `picture` as "share.png" (TamrinTools::SaveTexture, atomic); the path, or "" (error
+    /// logged) on failure.
     std::string WriteShareFile(const engine::Texture& picture);
     /// How many times "share.png" was written or deleted in this run; a capture compares it.
     std::uint64_t shareFileWrites() const { return shareFileWrites_; }
