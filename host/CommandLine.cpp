@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 
 #include <charconv>
+#include <initializer_list>
 #include <string_view>
 
 namespace host {
@@ -20,6 +21,37 @@ bool ParseScreenSize(const std::string& text, int& width, int& height) {
     };
     const std::string_view view = text;
     return whole(view.substr(0, x), width) && whole(view.substr(x + 1), height);
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (engine::text::ToLowerAscii(a[i]) != engine::text::ToLowerAscii(b[i])) return false;
+    }
+    return true;
+}
+
+/// One of `names`, in any letter case, stored as `names` spell it.
+bool CheckName(const char* option, const std::string& value, std::initializer_list<std::string_view> names, std::string& out,
+               std::string& error) {
+    std::string list;
+    for (std::string_view name : names) {
+        if (SameLetters(name, value)) {
+            out = std::string(name);
+            return true;
+        }
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    }
+    error = std::string(option) + ": expected one of " + list + ", got '" + value + "'";
+    return false;
+}
+
+bool CheckChannelName(const std::string& value, std::string& out, std::string& error) {
+    return CheckName("--channel", value, {"Android", "Ios", "WeiXin", "TiKTok", "NoAd"}, out, error);
+}
+
+bool CheckPlatformName(const std::string& value, std::string& out, std::string& error) {
+    return CheckName("--platform", value, {"Android", "Editor", "Other"}, out, error);
 }
 
 } // namespace
@@ -108,6 +140,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
                     return false;
                 }
                 o.seed = seed;
+            } else if (name == "--channel") {
+                if (!CheckChannelName(value, o.channel, error)) return false;
+            } else if (name == "--platform") {
+                if (!CheckPlatformName(value, o.platform, error)) return false;
             } else if (name == "--screen") {
                 if (!ParseScreenSize(value, o.screenWidth, o.screenHeight)) {
                     error = "--screen: expected a size in pixels like 1920x1080 (each 1 to 16384), got '" + value + "'";
@@ -190,6 +226,9 @@ Options:
   --lang NAME           the device's system language as the platform names it (English,
                         ChineseSimplified, ChineseTraditional, Korean, Japanese...), which picks the
                         display language on a first run (default: English)
+  --channel NAME        the edition's channel for every scene's GameSetting: Android, Ios, WeiXin,
+                        TiKTok or NoAd (default: as the scenes set it)
+  --platform NAME       the platform the game runs on: Android, Editor or Other (default: Android)
   --seed N              seed of the engine's random generator, of the shuffle generator and of
                         fresh GUIDs (which re-seed the generator after every sleep-time pass), so
                         a script run with --clock too repeats exactly
@@ -211,6 +250,9 @@ for each change since it last looked (the first look, at the start, prints the s
   [event] icon NAME: shown | hidden     change of its shown state (the `icons` part of `screen`)
   [event] trip to PLACE, 48 h from T    the journey's destination or timed stay changed
   [event] share FILE (N bytes) "SUBJECT" "TEXT"  the game asked the share sheet to share a file
+  [event] sdk sent 5 ""                  a message from the game to the SDK (code, body)
+  [event] sdk call getVideoFlag() -> true  any other call into the SDK's Java side, with its answer
+  [event] toast TEXT                    a toast was shown
 A script starts after the start scene's loading frame (frame 1, of no length). A tap takes effect
 over the next two frames: run frames after it.
 
@@ -225,6 +267,9 @@ Expressions:
   share.count | share.last.FIELD | share.N.FIELD   the share sheet's requests (file, subject,
                                    text, size: the file's bytes when shared, -1 for none)
   screen                           the text of `screen`, for expect ... contains
+  sdk.sent | sdk.sent.count        the game's messages to the SDK ("CODE BODY", " | " between)
+  sdk.last | .last.code | .last.msg  the newest of them
+  sdk.login | sdk.backEnd | sdk.channel | sdk.platform | sdk.calls.count
 
 Exit status: 0 when all went well, 1 when an expectation failed, 2 on a script, command-line or
 content error (check-content found one, or the game met one while the script ran), or a save

@@ -28,7 +28,9 @@ struct Options {
     std::optional<int> seed;
     int screenWidth = 0; ///< --screen WxH in pixels; 0 = the host's default portrait screen
     int screenHeight = 0;
-    std::string systemLanguage; ///< the device's system language ("Korean"); empty = the device's default
+    std::string systemLanguage;       ///< the device's system language ("Korean"); empty = the device's default
+    std::string channel;              ///< --channel: every GameSetting's channel ("NoAd"); empty = the scenes'
+    std::string platform = "Android"; ///< --platform: Android, Editor or Other
 };
 
 /// Checks a --lang value: letters only, and a name the game maps must be spelt as the game spells

@@ -10,9 +10,11 @@
 #include "host/ScreenDiary.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenMusic.h"
+#include "host/ScreenLaunch.h"
 #include "host/ScreenPages.h"
 #include "host/ScreenPhoto.h"
 #include "host/ScreenPublisher.h"
+#include "host/ScreenSdk.h"
 #include "host/ScreenShops.h"
 #include "host/ScreenTalk.h"
 #include "host/ScreenWidgets.h"
@@ -40,6 +42,7 @@ std::map<std::string, Root> GameRoots() {
     roots["save"] = RecordRoot<GameManager::Save>("save", [] { return &SaveManager::save; });
     roots["share"] = ShareRoot();
     roots["file"] = FileRoot();
+    roots["sdk"] = SdkRoot();
     return roots;
 }
 
@@ -160,6 +163,8 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.emplace_back("fishing", FishingSection);
     sections.emplace_back("diary", DiarySection);
     sections.emplace_back("mail", MailSection);
+    sections.emplace_back("sdk", SdkScreenSection);
+    sections.emplace_back("launch", LaunchSection);
     return sections;
 }
 
@@ -180,6 +185,8 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     sources.emplace_back("diary", DiaryWatch);
     sources.emplace_back("mail", MailWatch);
     sources.emplace_back("share", ShareSheetWatch);
+    sources.emplace_back("sdk", SdkWatch);
+    sources.emplace_back("orders", OrdersWatch);
     return sources;
 }
 

@@ -4,6 +4,7 @@
 #include "host/HostEngine.h"
 #include "host/SaveShow.h"
 #include "host/ScreenGrants.h"
+#include "host/ScreenSdk.h"
 #include "host/ScreenTalk.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -363,6 +364,9 @@ Outcome Host::RunCommand(const Command& c) {
             return Outcome::Continue;
         }
         if (c.target == "sdk") {
+            bool peerAnswer = false;
+            if (AnswerSdkPeer(c.value, peerAnswer, error)) return Outcome::Continue;
+            if (peerAnswer) return fail(error);
             if (!AnswerSdk(c.value, error)) return fail(error);
             return Outcome::Continue;
         }

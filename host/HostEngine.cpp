@@ -4,6 +4,7 @@
 #include "host/GameRoots.h"
 #include "host/Host.h"
 #include "host/Reflected.h"
+#include "host/ScreenSdk.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"
 #include "platform/ComponentRegistry.h"
@@ -75,6 +76,7 @@ bool SetUpDevice(const Options& options, bool interactive, std::string& error) {
     engine::Device::SetScreenSize(options.screenWidth > 0 ? options.screenWidth : kScreenWidth,
                                   options.screenHeight > 0 ? options.screenHeight : kScreenHeight);
     if (!options.systemLanguage.empty()) engine::Device::SetSystemLanguage(options.systemLanguage);
+    if (!SetUpSdk(options, error)) return false;
     std::error_code ec;
     fs::create_directories(engine::Device::PersistentDataPath(), ec);
     if (ec) {

@@ -144,18 +144,18 @@ EventWatch GrantsWatch() {
 }
 
 bool AnswerNetworkTime(const std::string& answer, std::string& error) {
-    NetworkTime* network = NetworkTime::instance;
-    if (network == nullptr) {
-        error = "no NetworkTime is live in the loaded scenes";
-        return false;
-    }
-    if (network->Pending() == 0) {
-        error = "no network-date request is waiting";
+    // Every live NetworkTime: the game manager's and the launch component's own both ask.
+    std::vector<NetworkTime*> waiting;
+    for (NetworkTime* network : engine::Object::FindObjectsOfType<NetworkTime>())
+        if (network->Pending() > 0) waiting.push_back(network);
+    if (waiting.empty()) {
+        error = NetworkTime::instance ? "no network-date request is waiting" : "no NetworkTime is live in the loaded scenes";
         return false;
     }
     if (answer.starts_with("fail")) {
         const std::string text = answer.size() > 5 ? answer.substr(5) : std::string("failed");
-        network->Fail(text);
+        for (NetworkTime* network : waiting)
+            network->Fail(text);
         return true;
     }
     std::int64_t ticks = 0;
@@ -163,7 +163,8 @@ bool AnswerNetworkTime(const std::string& answer, std::string& error) {
         error = "expected a date such as 2026-12-27T08:30:00, or fail TEXT; got \"" + answer + "\"";
         return false;
     }
-    network->Answer(engine::DateTime(ticks, engine::DateTimeKind::Local));
+    for (NetworkTime* network : waiting)
+        network->Answer(engine::DateTime(ticks, engine::DateTimeKind::Local));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "host/ScreenTalk.h"
 
+#include "host/SdkVerbs.h"
+
 #include "core/GameManager.h"
 #include "core/GameManagerCharacters.h"
 #include "platform/Animator.h"
@@ -136,27 +138,7 @@ std::pair<std::string, EventSource> TalkEventSource() {
 }
 
 bool AnswerSdk(const std::string& words, std::string& error) {
-    ShowResult result = ShowResult::Failed;
-    if (words == "video finished") {
-        result = ShowResult::Finished;
-    } else if (words == "video failed") {
-        result = ShowResult::Failed;
-    } else {
-        error = "sdk: this host has no publisher SDK stand-in, so SDK answers cannot be scripted (but for 'video "
-                "finished|failed', the advert front's answer); found '" +
-                words + "'";
-        return false;
-    }
-    AdManagerChinese* ads = AdManagerChinese::instance;
-    if (!ads) {
-        error = "sdk: no AdManagerChinese in the loaded scenes to answer";
-        return false;
-    }
-    if (!ads->AnswerVideo(result)) {
-        error = "sdk: no rewarded video is pending";
-        return false;
-    }
-    return true;
+    return SendSdkAnswer(words, error);
 }
 
 } // namespace host

@@ -538,7 +538,8 @@ engine::Routine DialogueManager::PlayConvo(Conversation convo) {
                 // writing into this state, never into a finished routine.
                 auto result = std::make_shared<std::optional<ShowResult>>();
                 if (AdManagerChinese* ads = AdManagerChinese::instance) {
-                    ads->ShowRewardedVideo([result](ShowResult r) { *result = r; });
+                    co_await ads->ShowRewardedVideo(
+                        [result](bool earned) { *result = earned ? ShowResult::Finished : ShowResult::Failed; });
                 } else {
                     engine::Log::Error("DialogueManager '" + gameObject().Path() + "': no AdManagerChinese to show the video");
                     *result = ShowResult::Failed;

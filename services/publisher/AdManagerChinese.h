@@ -1,13 +1,17 @@
 #pragma once
-// The rewarded-video front of the publisher, on the main scene's "AdManagerChinese" object.
-// Game features ask it for a rewarded video and grant only on a finished answer.
-// Stand-in: a request waits for the outside world's answer (the host's `sdk video
-// finished|failed`, or a test's AnswerVideo); it shows nothing and reaches no SDK. The time scale
-// is 0 from the request until the answer. The last answers are kept for the host's event log.
+// The rewarded-video front of the game, on the main scene's "AdManagerChinese" object. The dialogue,
+// the crop, fertiliser, props, letters and the lottery ask it for a video and grant only on a
+// Finished answer. On Android it shows the video through the publisher facade (Zelvar::NativeManager,
+// then the SDK facade's ShowReward, which holds the time scale at 0 until the SDK's answer); in the
+// editor it answers Finished at once; elsewhere no advert source exists, so a request answers
+// Failed after the 1 s simulation. The last answers are kept for the host's event log.
 
 #include "platform/Component.h"
 #include "platform/InstanceSlot.h"
+#include "platform/Ref.h"
 #include "platform/Reflect.h"
+#include "platform/Routine.h"
+#include "services/publisher/NativeManager.h"
 #include "services/publisher/ShowResult.h"
 
 #include <cstdint>
@@ -15,9 +19,13 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class GameObject;
+}
+
 class AdManagerChinese : public engine::Behaviour {
   public:
-    static engine::InstanceSlot<AdManagerChinese> instance; ///< the last front to wake
+    static engine::InstanceSlot<AdManagerChinese> instance; ///< set at creation
 
     /// An answered request: which call asked ("ShowRewardedVideo" or "ShowRewardedAds") and how it ended.
     struct Answered {
@@ -29,39 +37,55 @@ class AdManagerChinese : public engine::Behaviour {
     static const std::deque<Answered>& Answers();
     static constexpr std::size_t kAnswersKept = 32;
 
-    bool adRunning = false;    ///< a video is running (requested and not yet answered)
-    bool HasVideo = false;     ///< a feature has offered a video (set by the crop's tap)
-    bool AddVideoPlay = false; ///< a video play is being counted; cleared by the feature's answer
-    bool AddVideo = false;     ///< a video view is being counted; cleared by the feature's answer
+    bool HasVideo = false;                   ///< a video can be offered; true each time the front is enabled
+    bool AddVideo = false;                   ///< the simulation marks a counted play instead of ending the video
+    bool AddVideoPlay = false;               ///< a counted play was marked; features clear it with their answer
+    engine::Ref<engine::GameObject> NoPlane; ///< shown when an advert panel has nothing to play
+    bool adResultSuccess = false;            ///< the dialogue's request earned its video
+    bool isRun = false;                      ///< the dialogue's request waits for its answer
+    bool videoended = false;
+    bool videoclosed = true;           ///< no advert panel is up
+    std::function<void()> EndCallback; ///< nothing calls it
 
     template <class V> void Reflect(V& v) {
-        v.Field("adRunning", adRunning);
         v.Field("HasVideo", HasVideo);
-        v.Field("AddVideoPlay", AddVideoPlay);
         v.Field("AddVideo", AddVideo);
+        v.Field("AddVideoPlay", AddVideoPlay);
+        v.Field("NoPlane", NoPlane);
+        v.Field("adResultSuccess", adResultSuccess);
+        v.Field("isRun", isRun);
+        v.Field("videoended", videoended);
+        v.Field("videoclosed", videoclosed);
+    }
+    template <class M> static void ReflectMethods(M& m) {
+        m.Method("ShowAd", &AdManagerChinese::ShowAd);
+        m.Method("ShowInsterstitial", &AdManagerChinese::ShowInsterstitial);
+        m.Method("ToastMsg", &AdManagerChinese::ToastMsg);
     }
 
-    bool AdIsRunning() const { return adRunning; }
-
-    /// Requests a rewarded video; `onResult` runs once, with the answer. A request while another
-    /// is pending answers the earlier one Failed first.
-    void ShowRewardedVideo(std::function<void(ShowResult)> onResult);
-    /// The outside world's answer to the pending video: clears the pending marks, puts the time
-    /// scale back to 1 and runs the request's callback. False (and nothing done) when none is pending.
-    bool AnswerVideo(ShowResult result);
-    /// The rewarded advert of the economy (the crop's doubled harvest and cut wait): requested and
-    /// answered like ShowRewardedVideo; the request sets AddVideoPlay and AddVideo.
-    void ShowRewardedAds(std::function<void(ShowResult)> onResult);
-    /// Whether a video can be offered: always, as no SDK is asked.
+    /// One rewarded video; `resultHandler` hears Finished or Failed (never Skipped).
+    void ShowRewardedAds(std::function<void(ShowResult)> resultHandler);
+    /// The dialogue's routine: asks for a video, waits frames until the answer, waits for the end
+    /// of the frame, then calls `result` with whether the video was earned.
+    engine::Routine ShowRewardedVideo(std::function<void(bool)> result);
     bool GetVideoFlag() const { return true; }
-    bool VideoPending() const { return static_cast<bool>(pending_); }
+    /// True only while an advert panel is up; only ShowAd puts one up, and nothing calls it.
+    bool AdIsRunning() const { return !videoclosed; }
+    /// Logs the notice; the player sees nothing.
+    void ToastMsg(std::string msg);
+    bool IsVideo();
+    /// The advert panel simulation.
+    void ShowAd(std::string zone);
+    void ShowInsterstitial();
 
     void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
   private:
-    void Request(std::string request, std::function<void(ShowResult)> onResult);
-
-    std::function<void(ShowResult)> pending_;
-    std::string pendingRequest_; ///< the call that asked for the pending video
+    /// Android: through the publisher facade; elsewhere the simulation, which answers Failed.
+    void Request(std::string request, std::function<void(ShowResult)> resultHandler);
+    void ShowVideo(std::function<void(Zelvar::ADResult)> callback);
+    /// Sets the simulation's flags after 1 s; answers `callback` Fail when one is given.
+    engine::Routine Simulate(std::function<void(Zelvar::ADResult)> callback);
 };

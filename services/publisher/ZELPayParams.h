@@ -20,7 +20,7 @@ inline bool IsNullOrEmpty(const NullableText& text) {
 }
 
 struct ZELPayParams {
-    static constexpr bool kRecord = true;
+    static constexpr engine::RecordInfo kRecord{"ZelSDK.ZELPayParams", engine::RecordKind::Class};
 
     NullableText productId; ///< the publisher's product id
     NullableText productName;

@@ -12,7 +12,7 @@
 namespace ZelSDK {
 
 struct ZELUserExtraData {
-    static constexpr bool kRecord = true;
+    static constexpr engine::RecordInfo kRecord{"ZelSDK.ZELUserExtraData", engine::RecordKind::Class};
 
     int dataType = 0;
     NullableText roleID;

@@ -59,6 +59,8 @@ class ZelSDKManager : public engine::Behaviour {
     };
     /// The latest video request, or null when none was made.
     static const VideoRequest* LatestVideo();
+    /// The latest PayCall order while it has had no answer 0 or 1, else null.
+    static const ZELPayParams* PendingOrder();
     /// The order ids confirmed as delivered in this process, in confirmation order.
     static const std::vector<std::string>& DeliveredOrders();
 
@@ -156,6 +158,7 @@ class ZelSDKManager : public engine::Behaviour {
 
   private:
     static engine::InstanceSlot<ZelSDKManager> _instance;
+    bool isFacade_ = false; ///< this component is (or was) the facade
 };
 
 } // namespace ZelSDK

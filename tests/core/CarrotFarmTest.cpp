@@ -16,6 +16,7 @@
 #include "platform/Sprite.h"
 #include "platform/UI.h"
 #include "services/publisher/AdManagerChinese.h"
+#include "support/SdkAnswers.h"
 #include "ui/UIController.h"
 #include "ui/UIWorldItem.h"
 
@@ -37,6 +38,7 @@ class CarrotFarmTest : public SchedulerFixture {
             label.transform().SetPosition({-2.f, 8.f, 0.f});
             controller->carrotsDisplay = label.AddComponent<engine::Text>();
 
+            gametest::UseAndroidSdk();
             ads_ = engine::GameObject::Create("AdManagerChinese").AddComponent<AdManagerChinese>();
 
             engine::GameObject& garden = engine::GameObject::Create("Garden");
@@ -181,16 +183,20 @@ TEST_F(CarrotFarmTest, TheCropDrivesTheHarvestAndOffersTheDoubleOnceTheKeyExists
     EXPECT_TRUE(Shown(crop_->GetReward));
     crop_->GetDoubleReward();
     EXPECT_FALSE(Shown(crop_->GetReward));
-    ASSERT_TRUE(ads_->VideoPending());
-    ads_->AnswerVideo(ShowResult::Failed);
+    ASSERT_TRUE(gametest::VideoPending());
+    gametest::AnswerVideo(ShowResult::Failed);
     EXPECT_EQ(Landed(), 50);
     EXPECT_TRUE(crop_->Harvestable());
 
     // A finished one doubles the harvest and resets the key.
+    // The marks are the scene's or the simulation's; the request leaves them and the answer clears them.
+    ads_->AddVideo = true;
+    ads_->AddVideoPlay = true;
     crop_->CollectCarrot();
     crop_->GetDoubleReward();
+    ASSERT_TRUE(gametest::VideoPending());
     EXPECT_TRUE(ads_->AddVideoPlay && ads_->AddVideo);
-    ads_->AnswerVideo(ShowResult::Finished);
+    gametest::AnswerVideo(ShowResult::Finished);
     EXPECT_EQ(Landed(), 150);
     EXPECT_EQ(engine::Prefs::GetInt("DoubleReward", -1), 0);
     EXPECT_FALSE(ads_->AddVideoPlay || ads_->AddVideo);
@@ -205,11 +211,11 @@ TEST_F(CarrotFarmTest, AGrowingCropIsCutOncePerCrop) {
     const engine::DateTime start = SaveManager::save.CarrotStartTime;
 
     crop_->CutRimeDownVideo();
-    ads_->AnswerVideo(ShowResult::Failed);
+    gametest::AnswerVideo(ShowResult::Failed);
     EXPECT_EQ(SaveManager::save.CarrotStartTime, start) << "a failed advert cuts nothing";
 
     crop_->CutRimeDownVideo();
-    ads_->AnswerVideo(ShowResult::Finished);
+    gametest::AnswerVideo(ShowResult::Finished);
     EXPECT_EQ(SaveManager::save.CarrotStartTime, start - MinSec(60));
     EXPECT_DOUBLE_EQ(SaveManager::save.carrotStartOA, SaveManager::save.CarrotStartTime.ToOADate());
     EXPECT_EQ(engine::Prefs::GetInt("IsGetCarrot"), 1);
@@ -219,7 +225,7 @@ TEST_F(CarrotFarmTest, AGrowingCropIsCutOncePerCrop) {
     crop_->CollectCarrot();
     EXPECT_TRUE(Shown(crop_->NoCutDown));
     crop_->CutRimeDownVideo();
-    EXPECT_FALSE(ads_->VideoPending()) << "a stale offer asks for no second cut";
+    EXPECT_FALSE(gametest::VideoPending()) << "a stale offer asks for no second cut";
     EXPECT_EQ(SaveManager::save.CarrotStartTime, start - MinSec(60));
 
     // The harvest clears the mark for the next crop.

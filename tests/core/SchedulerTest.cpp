@@ -285,7 +285,7 @@ TEST_F(SchedulerTest, ChecksWaitForAFadeOrAVideo) {
             built.activities[5]._activitiesTime = 30;
         });
         auto* ads = engine::GameObject::Create("Ads").AddComponent<AdManagerChinese>();
-        ads->adRunning = c.video;
+        ads->videoclosed = !c.video; // an advert panel is up
         Watch(5);
         Watch(7);
         At(2026, 6, 15, 22, 0);

@@ -235,11 +235,11 @@ TEST_F(TalkTest, AnswerTypesHonouredOrNot) {
         dm->RespondedYes();
         Frames(2);
         if (row.type == ConvoType::AdsRequest) {
-            EXPECT_TRUE(ads->VideoPending());
+            EXPECT_TRUE(gametest::VideoPending());
             EXPECT_EQ(engine::Time::timeScale(), 0.f);
             Frames(30); // frames still pass while the time scale is 0
             EXPECT_TRUE(dm->Playing());
-            EXPECT_TRUE(ads->AnswerVideo(row.finished ? ShowResult::Finished : ShowResult::Failed));
+            EXPECT_TRUE(gametest::AnswerVideo(row.finished ? ShowResult::Finished : ShowResult::Failed));
             EXPECT_EQ(engine::Time::timeScale(), 1.f);
         }
         UntilEnd();

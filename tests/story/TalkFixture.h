@@ -16,6 +16,7 @@
 #include "platform/TextReveal.h"
 #include "platform/UI.h"
 #include "services/publisher/AdManagerChinese.h"
+#include "support/SdkAnswers.h"
 #include "story/Dialogue.h"
 #include "story/DialogueManager.h"
 #include "support/GameFixture.h"
@@ -125,6 +126,7 @@ class TalkTest : public gametest::GameFixture {
         this->ui->coinsBtn = coinsBtn = coins.GetComponent<engine::Button>();
 
         engine::GameObject& services = engine::GameObject::Create("Services");
+        gametest::UseAndroidSdk();
         ads = services.AddComponent<AdManagerChinese>();
 
         world = &engine::GameObject::Create("World");
