@@ -131,6 +131,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
             } else if (name == "--lang") {
                 if (!CheckSystemLanguage(value, error)) return false;
                 o.systemLanguage = value;
+            } else if (name == "--memory") {
+                int mb = 0;
+                const char* end = value.data() + value.size();
+                auto [p, ec] = std::from_chars(value.data(), end, mb);
+                if (value.empty() || ec != std::errc() || p != end || mb < 1) {
+                    error = "--memory: expected the device's memory in MB, a whole number from 1, got '" + value + "'";
+                    return false;
+                }
+                o.memoryMB = mb;
             } else if (name == "--seed") {
                 int seed = 0;
                 const char* end = value.data() + value.size();
@@ -229,6 +238,8 @@ Options:
   --channel NAME        the edition's channel for every scene's GameSetting: Android, Ios, WeiXin,
                         TiKTok or NoAd (default: as the scenes set it)
   --platform NAME       the platform the game runs on: Android, Editor or Other (default: Android)
+  --memory MB           the device's system memory in MB; more than 2000 preloads the main scene
+                        during the opening cinematic (default: 4096)
   --seed N              seed of the engine's random generator, of the shuffle generator and of
                         fresh GUIDs (which re-seed the generator after every sleep-time pass), so
                         a script run with --clock too repeats exactly

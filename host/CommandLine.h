@@ -31,6 +31,7 @@ struct Options {
     std::string systemLanguage;       ///< the device's system language ("Korean"); empty = the device's default
     std::string channel;              ///< --channel: every GameSetting's channel ("NoAd"); empty = the scenes'
     std::string platform = "Android"; ///< --platform: Android, Editor or Other
+    int memoryMB = 0;                 ///< --memory: the device's system memory in MB; 0 = the device's default
 };
 
 /// Checks a --lang value: letters only, and a name the game maps must be spelt as the game spells

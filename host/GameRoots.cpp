@@ -9,6 +9,7 @@
 #include "host/ScreenFishing.h"
 #include "host/ScreenDiary.h"
 #include "host/ScreenGrants.h"
+#include "host/ScreenLoading.h"
 #include "host/ScreenMusic.h"
 #include "host/ScreenLaunch.h"
 #include "host/ScreenPages.h"
@@ -165,6 +166,8 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.emplace_back("mail", MailSection);
     sections.emplace_back("sdk", SdkScreenSection);
     sections.emplace_back("launch", LaunchSection);
+    sections.emplace_back("loading", LoadingSection);
+    sections.emplace_back("cinematic", CinematicSection);
     return sections;
 }
 
@@ -187,6 +190,7 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     sources.emplace_back("share", ShareSheetWatch);
     sources.emplace_back("sdk", SdkWatch);
     sources.emplace_back("orders", OrdersWatch);
+    sources.push_back(SceneEventSource());
     return sources;
 }
 

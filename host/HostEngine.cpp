@@ -76,6 +76,7 @@ bool SetUpDevice(const Options& options, bool interactive, std::string& error) {
     engine::Device::SetScreenSize(options.screenWidth > 0 ? options.screenWidth : kScreenWidth,
                                   options.screenHeight > 0 ? options.screenHeight : kScreenHeight);
     if (!options.systemLanguage.empty()) engine::Device::SetSystemLanguage(options.systemLanguage);
+    if (options.memoryMB > 0) engine::Device::SetSystemMemorySizeMB(options.memoryMB);
     if (!SetUpSdk(options, error)) return false;
     std::error_code ec;
     fs::create_directories(engine::Device::PersistentDataPath(), ec);

@@ -16,6 +16,8 @@ struct Settings {
     bool dataPathReady = false; // created (or the failure logged) since the last change
     std::string language = "English";
     int memoryMB = 4096;
+    int graphicsMemoryMB = 1024;
+    std::string shortDatePattern = "M/d/yyyy";
     float battery = 1.0f;
     std::string deviceId = "nibu-host-device";
     int screenWidth = 1080;
@@ -115,6 +117,20 @@ int Device::SystemMemorySizeMB() {
 }
 void Device::SetSystemMemorySizeMB(int megabytes) {
     S().memoryMB = megabytes;
+}
+
+int Device::GraphicsMemorySizeMB() {
+    return S().graphicsMemoryMB;
+}
+void Device::SetGraphicsMemorySizeMB(int megabytes) {
+    S().graphicsMemoryMB = megabytes;
+}
+
+std::string Device::ShortDatePattern() {
+    return S().shortDatePattern;
+}
+void Device::SetShortDatePattern(std::string pattern) {
+    S().shortDatePattern = std::move(pattern);
 }
 
 float Device::BatteryLevel() {

@@ -47,6 +47,15 @@ class Device {
     static int SystemMemorySizeMB();
     static void SetSystemMemorySizeMB(int megabytes);
 
+    /// The graphics memory in MB. Default 1024.
+    static int GraphicsMemorySizeMB();
+    static void SetGraphicsMemorySizeMB(int megabytes);
+
+    /// The short-date pattern of the device's culture, in DateTime::Format's custom specifiers.
+    /// Default "M/d/yyyy" (United States English).
+    static std::string ShortDatePattern();
+    static void SetShortDatePattern(std::string pattern);
+
     /// 0..1, or -1 when the platform does not know. Default 1.
     static float BatteryLevel();
     static void SetBatteryLevel(float level);

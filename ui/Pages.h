@@ -10,9 +10,7 @@
 //              languages or music level.
 // HelpPage     the help popup: opening it marks the help viewed in the save, closing it runs the
 //              daily prize rule. No help texts.
-// LoadingPopup the loading popup: Open shows uiStrings[69] in its label, EditLoadText sets the
-//              label, Done plays its animator's "Done" trigger (when it has an animator) and closes
-//              the popup one second later. No spinner.
+// LoadingPopup (ui/LoadingPopup.h, included here for the pages' users) the loading popup.
 // GameOverUI   the game-over page. Shows and hides; no iris or restart.
 // ItemDisplay  the inventory page. Shows and hides; lists no items.
 // ItemsMenu    the bag quick menu beside the items button: the `itemsOpened` flag the side menu
@@ -22,6 +20,7 @@
 #include "platform/Ref.h"
 #include "platform/Reflect.h"
 #include "platform/UI.h"
+#include "ui/LoadingPopup.h"
 #include "ui/UIPage.h"
 
 #include <string>
@@ -61,31 +60,6 @@ class HelpPage : public UIPage {
     void Open() override;
     /// Hides the page; when it was shown, the game manager's DailyPrize runs.
     void Close() override;
-};
-
-class LoadingPopup : public UIPage {
-  public:
-    static constexpr int kLoadingString = 69; ///< uiStrings entry shown on Open
-
-    engine::Ref<engine::Text> loadingText;
-
-    template <class V> void Reflect(V& v) {
-        UIPage::Reflect(v);
-        v.Field("loadingText", loadingText);
-    }
-    template <class M> static void ReflectMethods(M& m) {
-        m.Method("EditLoadText", &LoadingPopup::EditLoadText);
-        m.Method("Done", &LoadingPopup::Done);
-    }
-
-    /// Shows the popup with the UI controller's loading text.
-    void Open() override;
-    void EditLoadText(const std::string& text);
-    /// The "Done" animation, then the popup closes after one second.
-    void Done();
-
-  private:
-    engine::Routine CloseLater();
 };
 
 class GameOverUI : public UIPage {

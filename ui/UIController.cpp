@@ -132,6 +132,10 @@ void UIController::UIUpdate() {
     const std::vector<engine::Ref<UIPage>> all = pages;
     for (const engine::Ref<UIPage>& page : all)
         if (UIPage* p = page.Get()) p->UIUpdate();
+    // The loading popup counts its close down here when scene data lists it with no other pages.
+    if (LoadingPopup* popup = loadingPopup.Get();
+        popup && std::none_of(all.begin(), all.end(), [popup](const engine::Ref<UIPage>& p) { return p.Get() == popup; }))
+        popup->UIUpdate();
 
     if (SceneData* location = SceneData::currentScene.Get()) location->UpdateUI();
 }
@@ -405,7 +409,7 @@ void UIController::EditLoadText(const std::string& text) {
 
 void UIController::EndLoad() {
     if (LoadingPopup* popup = loadingPopup.Get())
-        popup->Done();
+        popup->CloseDelay();
     else
         engine::Log::Error("UIController '" + gameObject().Path() + "': loadingPopup is not set; EndLoad closes nothing");
 }

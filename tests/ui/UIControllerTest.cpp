@@ -446,12 +446,20 @@ TEST_F(UIControllerTest, LoadingPopupShowsItsStringAndClosesASecondAfterTheEnd) 
     h.ui->EditLoadText("50%");
     EXPECT_EQ(text->text, "50%");
     h.ui->EndLoad();
+    // The countdown runs in the UI update, which the game manager drives; here the test does.
+    auto frame = [&] {
+        engine::Engine::Tick(1.f / 60.f);
+        h.ui->UIUpdate();
+    };
     for (int i = 0; i < 50; ++i)
-        engine::Engine::Tick(1.f / 60.f);
+        frame();
     EXPECT_TRUE(popup->IsVisible()) << "still shown before the second is up";
+    // Opened again within the second: the countdown goes on.
+    h.ui->StartLoad();
     for (int i = 0; i < 20; ++i)
-        engine::Engine::Tick(1.f / 60.f);
+        frame();
     EXPECT_FALSE(popup->IsVisible());
+    EXPECT_EQ(popup->closeTimer, 0.f);
 }
 
 } // namespace
