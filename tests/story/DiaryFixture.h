@@ -15,6 +15,7 @@
 #include "platform/ScrollRect.h"
 #include "platform/UI.h"
 #include "services/publisher/AdManagerChinese.h"
+#include "support/SdkAnswers.h"
 #include "story/DiaryPage.h"
 #include "support/GameFixture.h"
 #include "ui/Pages.h"
@@ -138,6 +139,7 @@ class DiaryTest : public gametest::GameFixture {
         this->ui->uiStrings[DiaryPage::kInfoTitleString].text.CNSimplified = "Info title";
         this->ui->uiStrings[DiaryPage::kInfoBodyString].text.CNSimplified = "Info body";
 
+        gametest::UseAndroidSdk();
         engine::GameObject& services = engine::GameObject::Create("Services");
         ads = services.AddComponent<AdManagerChinese>();
     }

@@ -152,8 +152,8 @@ TEST_F(MailTest, CollectingPaysTheLetterOnceForEachHeldLetter) {
         ASSERT_TRUE(m.visible);
         if (c.viaVideo) {
             m.ShowVideo();
-            ASSERT_TRUE(ads->VideoPending());
-            ASSERT_TRUE(ads->AnswerVideo(c.answer));
+            ASSERT_TRUE(gametest::VideoPending());
+            ASSERT_TRUE(gametest::AnswerVideo(c.answer));
             EXPECT_FALSE(m.visible) << "the video's answer closes the panel";
             EXPECT_FALSE(ads->AddVideoPlay || ads->AddVideo);
         } else {
