@@ -26,6 +26,7 @@ struct Settings {
     int movedToBack = 0;
     std::string clipboard;
     int targetFrameRate = -1;
+    RuntimePlatform platform = RuntimePlatform::Android;
 };
 
 Settings& S() {
@@ -34,6 +35,44 @@ Settings& S() {
 }
 
 } // namespace
+
+RuntimePlatform Device::Platform() {
+    return S().platform;
+}
+
+void Device::SetPlatform(RuntimePlatform platform) {
+    S().platform = platform;
+}
+
+const char* Device::PlatformName(RuntimePlatform platform) {
+    switch (platform) {
+    case RuntimePlatform::Android:
+        return "Android";
+    case RuntimePlatform::Editor:
+        return "Editor";
+    case RuntimePlatform::Other:
+        return "Other";
+    }
+    return "Other";
+}
+
+bool Device::PlatformFromName(const std::string& name, RuntimePlatform& out) {
+    for (RuntimePlatform p : {RuntimePlatform::Android, RuntimePlatform::Editor, RuntimePlatform::Other}) {
+        const std::string known = PlatformName(p);
+        if (known.size() != name.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const char a = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] - 'A' + 'a') : name[i];
+            const char b = known[i] >= 'A' && known[i] <= 'Z' ? char(known[i] - 'A' + 'a') : known[i];
+            if (a != b) same = false;
+        }
+        if (same) {
+            out = p;
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string Device::DefaultPersistentDataPath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -12,8 +12,24 @@
 
 namespace engine {
 
+/// The kind of platform the game believes it runs on; the publisher layer talks to the Java side
+/// only on Android.
+enum class RuntimePlatform {
+    Android,
+    Editor,
+    Other
+};
+
 class Device {
   public:
+    /// Default Android, the platform the game ships on.
+    static RuntimePlatform Platform();
+    static void SetPlatform(RuntimePlatform platform);
+    /// "Android", "Editor", "Other".
+    static const char* PlatformName(RuntimePlatform platform);
+    /// The kind of a name as PlatformName spells it (any letter case); false when unknown.
+    static bool PlatformFromName(const std::string& name, RuntimePlatform& out);
+
     /// The folder for the player's files (preferences, save file, photos). Default:
     /// $XDG_DATA_HOME/nibu, else ~/.local/share/nibu. Created (with its parents) the first time it
     /// is asked for after a change; a folder that cannot be created is logged once.
