@@ -10,6 +10,7 @@
 #include "host/ScreenMusic.h"
 #include "host/ScreenPages.h"
 #include "host/ScreenPublisher.h"
+#include "host/ScreenSettings.h"
 #include "host/ScreenShops.h"
 #include "host/ScreenTalk.h"
 #include "host/ScreenWidgets.h"
@@ -149,6 +150,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.emplace_back("gacha", GachaSection);
     sections.emplace_back("loader", LoaderScreenSection);
     sections.emplace_back("widgets", WidgetsSection);
+    sections.emplace_back("settings", SettingsSection);
     return sections;
 }
 

@@ -37,7 +37,7 @@ struct Hud {
     doubles::RecordingUIController* ui = nullptr;
     ShopPopup* itemPopup = nullptr;
     CashShopUIPage* cashShop = nullptr;
-    InfoPopup* info = nullptr;
+    GameOverUI* info = nullptr; ///< a plain global page (the info popup fades, so it hides later)
     ExitPopup* exit = nullptr;
     engine::Button* back = nullptr;
     engine::RectTransform* panel = nullptr;
@@ -69,11 +69,11 @@ class UIControllerTest : public gametest::GameFixture {
         h.ui->uiCanvas = uiCanvas;
         h.itemPopup = MakePage<ShopPopup>("ShopPopup", canvas);
         h.cashShop = MakePage<CashShopUIPage>("CashShopUIPage", canvas);
-        h.info = MakePage<InfoPopup>("InfoPopup", canvas);
+        h.info = MakePage<GameOverUI>("GameOverUI", canvas);
         h.exit = MakePage<ExitPopup>("ExitPopup", canvas);
         h.ui->itemPopup = h.itemPopup;
         h.ui->cashShopManager = h.cashShop;
-        h.ui->info = h.info;
+        h.ui->gameOverUI = h.info;
         h.ui->exitPopup = h.exit;
         h.ui->pages = {h.cashShop, h.info, h.exit};
 
