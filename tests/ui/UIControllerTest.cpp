@@ -19,6 +19,7 @@
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
 #include "ui/DailyPopUp.h"
+#include "ui/ExitPopup.h"
 #include "ui/Pages.h"
 #include "ui/ShopPopup.h"
 #include "world/SceneData.h"
