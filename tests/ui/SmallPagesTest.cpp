@@ -67,11 +67,10 @@ class SmallPagesTest : public gametest::GameFixture {
         h.ui->pages = {h.info};
         return h;
     }
-    /// A frame with the HUD step and the after-frame step, as the game manager runs them.
+    /// A frame, then the HUD step the game manager runs (the controller runs the after-frame step itself).
     static void Frame(Hud& h) {
         engine::Engine::Tick(kFrame);
         h.ui->UIUpdate();
-        h.ui->LateUIUpdate();
     }
     static void SetFunnel(int dialogs, bool tracking) {
         engine::Prefs::DeleteAll();
