@@ -29,6 +29,7 @@
 #include "story/DiaryPage.h"
 #include "ui/DailyIndicator.h"
 #include "ui/DailyPopUp.h"
+#include "ui/HelpPage.h"
 #include "ui/Pages.h"
 #include "ui/UIController.h"
 #include "world/Toy.h"

@@ -16,6 +16,7 @@
 #include "host/ScreenPhoto.h"
 #include "host/ScreenPublisher.h"
 #include "host/ScreenSdk.h"
+#include "host/ScreenSettings.h"
 #include "host/ScreenShops.h"
 #include "host/ScreenTalk.h"
 #include "host/ScreenWidgets.h"
@@ -168,6 +169,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.emplace_back("launch", LaunchSection);
     sections.emplace_back("loading", LoadingSection);
     sections.emplace_back("cinematic", CinematicSection);
+    sections.emplace_back("settings", SettingsSection);
     return sections;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/UI.h"
 #include "services/publisher/Analytics.h"
 #include "story/LocalisationHelper.h"
+#include "ui/InfoPopup.h"
 #include "ui/Pages.h"
 #include "ui/UIController.h"
 

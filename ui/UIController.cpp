@@ -22,6 +22,10 @@
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
 #include "ui/DailyPopUp.h"
+#include "ui/ExitPopup.h"
+#include "ui/HelpPage.h"
+#include "ui/InfoPopup.h"
+#include "ui/OptionsUIPage.h"
 #include "ui/Pages.h"
 #include "ui/ShopPopup.h"
 #include "ui/TravelIcon.h"
@@ -416,11 +420,7 @@ void UIController::EndLoad() {
 
 // The debug field is a developer aid: without a settings page the text goes nowhere.
 void UIController::AddDebugText(const std::string& text) {
-    const OptionsUIPage* settings = settingsPage.Get();
-    engine::Text* field = settings ? settings->debugText.Get() : nullptr;
-    if (!field) return;
-    field->text += text;
-    field->text += '\n';
+    if (OptionsUIPage* settings = settingsPage.Get()) settings->AddDebugText(text);
 }
 
 // ---- HUD ----

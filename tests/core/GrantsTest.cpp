@@ -15,6 +15,7 @@
 #include "services/publisher/NotificationManager.h"
 #include "ui/DailyIndicator.h"
 #include "ui/DailyPopUp.h"
+#include "ui/HelpPage.h"
 #include "ui/Pages.h"
 #include "ui/UIController.h"
 #include "world/Toy.h"

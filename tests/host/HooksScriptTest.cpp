@@ -45,7 +45,9 @@ TEST_F(HooksScript, TheSampleScriptPassesAndLogsAnalyticsAndVideos) {
         ++count;
         all += line + "\n";
     }
-    EXPECT_EQ(count, 1) << all;
+    // The help popup of the first daily-prize test reports its tutorial step before the purchase.
+    EXPECT_EQ(count, 2) << all;
+    EXPECT_EQ(all.find("{\"event\":\"tutorial_step\",\"params\":{\"id\":\"Tutorial\",\"step\":11}}\n"), 0u) << all;
     EXPECT_NE(all.find("{\"event\":\"item_acquired\",\"params\":{\"amount\":"), std::string::npos) << all;
 }
 

@@ -19,6 +19,7 @@
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
 #include "ui/DailyPopUp.h"
+#include "ui/ExitPopup.h"
 #include "ui/Pages.h"
 #include "ui/ShopPopup.h"
 #include "world/SceneData.h"
@@ -37,7 +38,7 @@ struct Hud {
     doubles::RecordingUIController* ui = nullptr;
     ShopPopup* itemPopup = nullptr;
     CashShopUIPage* cashShop = nullptr;
-    InfoPopup* info = nullptr;
+    GameOverUI* info = nullptr; ///< a plain global page (the info popup fades, so it hides later)
     ExitPopup* exit = nullptr;
     engine::Button* back = nullptr;
     engine::RectTransform* panel = nullptr;
@@ -69,11 +70,11 @@ class UIControllerTest : public gametest::GameFixture {
         h.ui->uiCanvas = uiCanvas;
         h.itemPopup = MakePage<ShopPopup>("ShopPopup", canvas);
         h.cashShop = MakePage<CashShopUIPage>("CashShopUIPage", canvas);
-        h.info = MakePage<InfoPopup>("InfoPopup", canvas);
+        h.info = MakePage<GameOverUI>("GameOverUI", canvas);
         h.exit = MakePage<ExitPopup>("ExitPopup", canvas);
         h.ui->itemPopup = h.itemPopup;
         h.ui->cashShopManager = h.cashShop;
-        h.ui->info = h.info;
+        h.ui->gameOverUI = h.info;
         h.ui->exitPopup = h.exit;
         h.ui->pages = {h.cashShop, h.info, h.exit};
 
