@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "services/publisher/Analytics.h"
 #include "story/DateFormat.h"
+#include "ui/InfoPopup.h"
 #include "ui/Pages.h"
 #include "ui/ShareManager.h"
 #include "ui/UIController.h"

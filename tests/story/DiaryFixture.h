@@ -18,6 +18,7 @@
 #include "support/SdkAnswers.h"
 #include "story/DiaryPage.h"
 #include "support/GameFixture.h"
+#include "ui/InfoPopup.h"
 #include "ui/Pages.h"
 #include "ui/ShareManager.h"
 #include "ui/UIController.h"
