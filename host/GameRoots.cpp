@@ -5,6 +5,7 @@
 #include "core/SaveManager.h"
 #include "host/ScreenCamera.h"
 #include "host/ScreenCrop.h"
+#include "host/ScreenDaily.h"
 #include "host/ScreenGacha.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenMusic.h"
@@ -149,6 +150,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.emplace_back("gacha", GachaSection);
     sections.emplace_back("loader", LoaderScreenSection);
     sections.emplace_back("widgets", WidgetsSection);
+    sections.emplace_back("daily", DailySection);
     return sections;
 }
 
@@ -164,6 +166,7 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     sources.emplace_back("gacha", GachaWatch);
     sources.emplace_back("analytics", AnalyticsWatch);
     sources.emplace_back("videos", VideosWatch);
+    sources.emplace_back("daily", DailyWatch);
     sources.push_back(MusicEventSource());
     return sources;
 }
