@@ -5,6 +5,7 @@
 #include "core/SaveManager.h"
 #include "host/ScreenCamera.h"
 #include "host/ScreenCrop.h"
+#include "host/ScreenDaily.h"
 #include "host/ScreenGacha.h"
 #include "host/ScreenFishing.h"
 #include "host/ScreenDiary.h"
@@ -170,6 +171,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.emplace_back("loading", LoadingSection);
     sections.emplace_back("cinematic", CinematicSection);
     sections.emplace_back("settings", SettingsSection);
+    sections.emplace_back("daily", DailySection);
     return sections;
 }
 
@@ -185,6 +187,7 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     sources.emplace_back("gacha", GachaWatch);
     sources.emplace_back("analytics", AnalyticsWatch);
     sources.emplace_back("videos", VideosWatch);
+    sources.emplace_back("daily", DailyWatch);
     sources.push_back(MusicEventSource());
     sources.emplace_back("fishing", FishingWatch);
     sources.emplace_back("diary", DiaryWatch);

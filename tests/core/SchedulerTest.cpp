@@ -734,7 +734,7 @@ TEST_F(SchedulerTest, ShowingWritesTheQueueChecksTheDiaryAndStartsLast) {
     g.activities[12].onStartEvent.AddListener([&track] {
         EXPECT_EQ(SaveManager::save.NextActivity, 13);
         EXPECT_EQ(CameraManager::instance->cameraLocation, SubLocation::MushroomVillage_Home);
-        EXPECT_EQ(track.presetDay, 0) << "the daily prize comes before the start event";
+        EXPECT_EQ(track.numDaily, 0) << "the daily prize comes before the start event";
     });
     camera().cameraLocation = SubLocation::None;
     SaveManager::save.tutorialProgress = 5;
@@ -774,13 +774,13 @@ TEST_F(SchedulerTest, ShowingRunsTheTutorialHooksAndTheDailyPrizeOnlyPastTheTuto
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.number) + " at tutorial step " + std::to_string(c.tutorialProgress));
         SaveManager::save.tutorialProgress = c.tutorialProgress;
-        track.presetDay = -1;
+        track.numDaily = -1;
         engine::LogCapture log;
         g.SetActivity(c.number, true, false);
         Frames(1);
         EXPECT_EQ(log.Contains("tutorial 2"), c.second);
         EXPECT_EQ(log.Contains("tutorial 3"), c.third);
-        EXPECT_EQ(track.presetDay == 0 ? 1 : 0, c.prizes);
+        EXPECT_EQ(track.numDaily == 0 ? 1 : 0, c.prizes);
     }
 }
 
