@@ -5,6 +5,7 @@
 #include "core/SaveManager.h"
 #include "host/ScreenCamera.h"
 #include "host/ScreenCrop.h"
+#include "host/ScreenFertiliser.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenPages.h"
 #include "host/ScreenPublisher.h"
@@ -140,6 +141,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
                                                                 {"grants", GrantsSection},
                                                                 {"talk", TalkSection}};
     sections.push_back({"crop", CropSection});
+    sections.emplace_back("fertiliser", FertiliserSection);
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     sections.emplace_back("shops", ShopsSection);

@@ -327,8 +327,8 @@ TEST_F(FertiliserTest, FertiliseEventsBlockFocusAndRedrawTheCrop) {
         events->BlockCarrot();
         EXPECT_TRUE(crop_->carrotBlock);
         events->FocusOnCarrot();
-        EXPECT_EQ(camera_->camMode, CameraManager::CamMode::FocusX);
-        EXPECT_EQ(camera_->trackedT.Get(), &nibu.transform());
+        EXPECT_EQ(camera().camMode, CameraManager::CamMode::FocusX);
+        EXPECT_EQ(camera().trackedT.Get(), &nibu.transform());
 
         const int stars = crop_->starParticles->emissionCount();
         const int superStars = crop_->superStarParticles->emissionCount();
@@ -339,7 +339,7 @@ TEST_F(FertiliserTest, FertiliseEventsBlockFocusAndRedrawTheCrop) {
         EXPECT_EQ(crop_->superStarParticles->emissionCount(), superStars + (c.super ? 1 : 0));
         EXPECT_EQ(crop_->carrotSize, 3);
         EXPECT_FALSE(crop_->carrotBlock);
-        EXPECT_EQ(camera_->camMode, CameraManager::CamMode::Free);
+        EXPECT_EQ(camera().camMode, CameraManager::CamMode::Free);
     }
 }
 
