@@ -53,7 +53,8 @@ void FertiliserSystem::UseSuperFertiliser() {
     --save.superFertiliser;
     // Not GameManager::RemoveItem: its item test does not count the slot named "Super Fertilizer",
     // so the mirrored item would stay.
-    if (SaveManager::NumberOfInventoryItem(kSuperFertiliser) > 0) SaveManager::RemoveInventoryItem(kSuperFertiliser, 1);
+    if (SaveManager::NumberOfInventoryItem(ItemNumbers::kSuperFertiliser) > 0)
+        SaveManager::RemoveInventoryItem(ItemNumbers::kSuperFertiliser, 1);
     save.userSuperFertiliser = true;
     save.CarrotStartTime = GameManager::CurrentTime() - engine::TimeSpan::FromMinutes(CarrotFarm::kGrowMinutes);
     save.carrotStartOA = save.CarrotStartTime.ToOADate();

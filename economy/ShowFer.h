@@ -19,18 +19,18 @@ enum class ShowResult : int;
 
 class ShowFer : public engine::Behaviour {
   public:
-    static constexpr int kAdvertBags = 3;     ///< bags one fertiliser advert gives
-    static constexpr int kAdvertCap = 15;     ///< adverts never raise the stock past this
-    static constexpr int kFreeCarrots = 50;   ///< the free-carrots advert's pickups
+    static constexpr int kAdvertBags = 3;   ///< bags one fertiliser advert gives
+    static constexpr int kAdvertCap = 15;   ///< adverts never raise the stock past this
+    static constexpr int kFreeCarrots = 50; ///< the free-carrots advert's pickups
     static constexpr const char* kCarrotShopVideo = "CarrotShopVideo";
 
-    engine::Ref<engine::GameObject> FreeCa;       ///< the free-carrots offer
-    engine::Ref<engine::GameObject> NoVideo;      ///< notice: no advert could be shown
-    engine::Ref<engine::GameObject> BtnVideo;     ///< carries the free-carrots CarrotStoreTimer
-    engine::Ref<engine::GameObject> Fer;          ///< the button, children "Icon", "Text", "Image", "IconSuper"
-    engine::Ref<engine::GameObject> FerPlane;     ///< the fertiliser panel
+    engine::Ref<engine::GameObject> FreeCa;      ///< the free-carrots offer
+    engine::Ref<engine::GameObject> NoVideo;     ///< notice: no advert could be shown
+    engine::Ref<engine::GameObject> BtnVideo;    ///< carries the free-carrots CarrotStoreTimer
+    engine::Ref<engine::GameObject> Fer;         ///< the button, children "Icon", "Text", "Image", "IconSuper"
+    engine::Ref<engine::GameObject> FerPlane;    ///< the fertiliser panel
     std::vector<engine::ResourcePath> BtnSpr{3}; ///< button pictures, empty
-    engine::Ref<engine::GameObject> iconTrans;    ///< found under Fer at start
+    engine::Ref<engine::GameObject> iconTrans;   ///< found under Fer at start
     engine::Ref<engine::GameObject> textTrans;
     engine::Ref<engine::GameObject> imgTrans;
     engine::Ref<engine::GameObject> iconSuperTrans;

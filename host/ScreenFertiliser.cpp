@@ -79,11 +79,10 @@ void Panel(std::ostringstream& s, const ChinaFertilizerPanel& panel) {
     }
     s << ", counts " << Label(panel.labNormalCount) << " " << Label(panel.labSuperCount) << ", notice";
     bool any = false;
-    const std::pair<const char*, const engine::Ref<engine::GameObject>*> notices[] = {
-        {"max", &panel.fertilizerMax},
-        {"super-max", &panel.superFertilizerMax},
-        {"double-max", &panel.doubleFertilizerMax},
-        {"buy-super", &panel.buySuperFertilizer}};
+    const std::pair<const char*, const engine::Ref<engine::GameObject>*> notices[] = {{"max", &panel.fertilizerMax},
+                                                                                      {"super-max", &panel.superFertilizerMax},
+                                                                                      {"double-max", &panel.doubleFertilizerMax},
+                                                                                      {"buy-super", &panel.buySuperFertilizer}};
     for (const auto& [name, notice] : notices) {
         if (Shown(*notice)) {
             s << " " << name;

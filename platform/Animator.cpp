@@ -69,8 +69,7 @@ void Animator::EnsureValues() {
     if (valuesReady_ && values_.size() == parameters.size()) return;
     const std::size_t had = valuesReady_ ? values_.size() : 0;
     values_.resize(parameters.size());
-    for (std::size_t i = had; i < parameters.size(); ++i)
-    {
+    for (std::size_t i = had; i < parameters.size(); ++i) {
         values_[i].value = parameters[i].type == ParameterType::Bool && parameters[i].defaultBool;
         values_[i].integer = parameters[i].type == ParameterType::Int ? parameters[i].defaultInt : 0;
     }
@@ -210,11 +209,20 @@ bool Animator::ConditionsHold(const Transition& transition) const {
             const int integer = known ? values_[index].integer : parameters[index].defaultInt;
             bool holds = false;
             switch (condition.mode) {
-            case ConditionMode::Equals: holds = integer == condition.threshold; break;
-            case ConditionMode::NotEqual: holds = integer != condition.threshold; break;
-            case ConditionMode::Greater: holds = integer > condition.threshold; break;
-            case ConditionMode::Less: holds = integer < condition.threshold; break;
-            default: break; // If and IfNot say nothing about an integer
+            case ConditionMode::Equals:
+                holds = integer == condition.threshold;
+                break;
+            case ConditionMode::NotEqual:
+                holds = integer != condition.threshold;
+                break;
+            case ConditionMode::Greater:
+                holds = integer > condition.threshold;
+                break;
+            case ConditionMode::Less:
+                holds = integer < condition.threshold;
+                break;
+            default:
+                break; // If and IfNot say nothing about an integer
             }
             if (!holds) return false;
         } else if (parameters[index].type == ParameterType::Trigger) {

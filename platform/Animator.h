@@ -49,9 +49,9 @@ class Animator : public Behaviour {
         Int
     };
     enum class ConditionMode {
-        If,   ///< the bool is true, or the trigger is set
-        IfNot,   ///< the bool is false
-        Equals,  ///< the integer equals the threshold
+        If,     ///< the bool is true, or the trigger is set
+        IfNot,  ///< the bool is false
+        Equals, ///< the integer equals the threshold
         NotEqual,
         Greater, ///< the integer is above the threshold
         Less

@@ -13,11 +13,11 @@ namespace engine {
 
 class ParticleSystem : public Behaviour {
   public:
-    bool playOnAwake = false;   ///< plays when the object first wakes
-    bool looping = false;       ///< keeps playing past the cycle even with stopAfterCycle
-    float duration = 1.f;       ///< seconds of one cycle
-    bool stopAfterCycle = false; ///< a system that does not loop ends after one cycle
-    bool stopCallback = false;  ///< report the end of playback to `stopped`
+    bool playOnAwake = false;      ///< plays when the object first wakes
+    bool looping = false;          ///< keeps playing past the cycle even with stopAfterCycle
+    float duration = 1.f;          ///< seconds of one cycle
+    bool stopAfterCycle = false;   ///< a system that does not loop ends after one cycle
+    bool stopCallback = false;     ///< report the end of playback to `stopped`
     std::function<void()> stopped; ///< set in code by the component that listens
 
     template <class V> void Reflect(V& v) {

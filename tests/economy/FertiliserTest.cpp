@@ -65,7 +65,9 @@ class FertiliserTest : public SchedulerFixture {
             panel_->fertilizerNoEnough = part("NoEnough", panel);
             panel_->fertilizerEnough = part("Enough", panel);
             GameObject& enough = *panel_->fertilizerEnough;
-            auto button = [&](const char* name) { return Ref<engine::Button>(GameObject::Create(name, &enough).AddComponent<engine::Button>()); };
+            auto button = [&](const char* name) {
+                return Ref<engine::Button>(GameObject::Create(name, &enough).AddComponent<engine::Button>());
+            };
             panel_->btnSuperBuy = button("SuperBuy");
             panel_->btnSuperUse = button("SuperUse");
             panel_->btnNormalAD = button("NormalAD");
@@ -160,7 +162,9 @@ TEST_F(FertiliserTest, HudButtonPictureFollowsTheBagsHeld) {
         int normal, super;
         bool icon, text, image, iconSuper;
     };
-    const Case cases[] = {{0, 0, false, false, true, false}, {2, 0, true, true, false, false}, {0, 1, false, true, false, true},
+    const Case cases[] = {{0, 0, false, false, true, false},
+                          {2, 0, true, true, false, false},
+                          {0, 1, false, true, false, true},
                           {2, 1, false, true, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.normal) + " normal, " + std::to_string(c.super) + " super");
@@ -282,14 +286,14 @@ TEST_F(FertiliserTest, SuperBagSpendsBagAndItemAndReadiesTheCropAtOnce) {
     GameManager& g = Scene();
     Save().superFertiliser = 0;
     g.AddSuperFertilzer(2);
-    ASSERT_EQ(SaveManager::NumberOfInventoryItem(kSuperFertiliser), 2);
+    ASSERT_EQ(SaveManager::NumberOfInventoryItem(ItemNumbers::kSuperFertiliser), 2);
     Save().CarrotStartTime = Now();
     crop_->UpdateCarrot();
     ASSERT_FALSE(crop_->Ready());
 
     g.UseSuperFertilizer();
     EXPECT_EQ(Save().superFertiliser, 1);
-    EXPECT_EQ(SaveManager::NumberOfInventoryItem(kSuperFertiliser), 1);
+    EXPECT_EQ(SaveManager::NumberOfInventoryItem(ItemNumbers::kSuperFertiliser), 1);
     EXPECT_TRUE(Save().userSuperFertiliser);
     EXPECT_EQ(Save().CarrotStartTime, Now() - engine::TimeSpan::FromMinutes(120));
     EXPECT_DOUBLE_EQ(Save().carrotStartOA, Save().CarrotStartTime.ToOADate());
@@ -301,7 +305,7 @@ TEST_F(FertiliserTest, SuperBagSpendsBagAndItemAndReadiesTheCropAtOnce) {
     // One per crop: the game manager refuses a second.
     g.UseSuperFertilizer();
     EXPECT_EQ(Save().superFertiliser, 1);
-    EXPECT_EQ(SaveManager::NumberOfInventoryItem(kSuperFertiliser), 1);
+    EXPECT_EQ(SaveManager::NumberOfInventoryItem(ItemNumbers::kSuperFertiliser), 1);
 }
 
 TEST_F(FertiliserTest, FertiliseEventsBlockFocusAndRedrawTheCrop) {
