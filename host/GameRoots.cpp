@@ -7,6 +7,7 @@
 #include "host/ScreenCrop.h"
 #include "host/ScreenFertiliser.h"
 #include "host/ScreenGrants.h"
+#include "host/ScreenLaunch.h"
 #include "host/ScreenPages.h"
 #include "host/ScreenPublisher.h"
 #include "host/ScreenSdk.h"
@@ -146,6 +147,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
         sections.push_back(std::move(section));
     sections.emplace_back("shops", ShopsSection);
     sections.emplace_back("sdk", SdkScreenSection);
+    sections.emplace_back("launch", LaunchSection);
     return sections;
 }
 
@@ -161,6 +163,7 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     sources.emplace_back("analytics", AnalyticsWatch);
     sources.emplace_back("videos", VideosWatch);
     sources.emplace_back("sdk", SdkWatch);
+    sources.emplace_back("orders", OrdersWatch);
     return sources;
 }
 
