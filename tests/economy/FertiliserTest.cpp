@@ -37,8 +37,15 @@ class FertiliserTest : public SchedulerFixture {
     GameManager& Scene() {
         return Build([this](GameManager& g) {
             // The table reaches the super fertilise activity.
-            while (g.activities.size() <= FertiliserSystem::kSuperFertiliseActivity)
-                g.activities.push_back(Filler(static_cast<int>(g.activities.size())));
+            while (g.activities.size() <= FertiliserSystem::kSuperFertiliseActivity) {
+                GameManager::Activity a;
+                a.activityName = "Filler" + std::to_string(g.activities.size());
+                a.location = GameManager::SubLocation::MushroomVillage_Home;
+                a.mainLocation = GameManager::Location::MushroomVillage;
+                a._activitiesTime = -1;
+                a.nonrollable = true;
+                g.activities.push_back(a);
+            }
 
             GameObject& garden = GameObject::Create("Garden");
             crop_ = garden.AddComponent<CarrotFarm>();
