@@ -36,6 +36,7 @@ class FertiliserTest : public SchedulerFixture {
   protected:
     GameManager& Scene() {
         return Build([this](GameManager& g) {
+            g._carrot.path = "Pickups/CarrotPickup"; // the free carrots' pickups
             // The table reaches the super fertilise activity.
             while (g.activities.size() <= FertiliserSystem::kSuperFertiliseActivity) {
                 GameManager::Activity a;
