@@ -25,6 +25,10 @@ std::string FertiliserSystem::CountText(int n) {
     return n == 3 ? "MAX" : std::to_string(n);
 }
 
+void FertiliserSystem::Start() {
+    UpdateFertiliser();
+}
+
 void FertiliserSystem::UpdateFertiliser() {
     const int n = SaveManager::save.fertiliser;
     for (std::size_t i = 0; i < fertiliserBags.size(); ++i)

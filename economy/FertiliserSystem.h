@@ -52,6 +52,9 @@ class FertiliserSystem : public engine::Behaviour {
     /// One super bag (and one item 393) on a crop without one: ready at once, activity 472.
     virtual void UseSuperFertiliser();
 
+    /// The first frame draws the saved count, before any check asks.
+    void Start() override;
+
   private:
     void UpdateFertiliserVoid() { UpdateFertiliser(); }
     void UseFertiliserVoid() { UseFertiliser(); }
