@@ -9,6 +9,7 @@
 #include "host/ScreenGacha.h"
 #include "host/ScreenFishing.h"
 #include "host/ScreenDiary.h"
+#include "host/ScreenFertiliser.h"
 #include "host/ScreenGrants.h"
 #include "host/ScreenLoading.h"
 #include "host/ScreenMusic.h"
@@ -154,6 +155,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
                                                                 {"grants", GrantsSection},
                                                                 {"talk", TalkSection}};
     sections.push_back({"crop", CropSection});
+    sections.emplace_back("fertiliser", FertiliserSection);
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     sections.emplace_back("shops", ShopsSection);
