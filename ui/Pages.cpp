@@ -15,8 +15,6 @@ NIBU_COMPONENT(OptionsUIPage);
 NIBU_COMPONENT(HelpPage);
 NIBU_COMPONENT(LoadingPopup);
 NIBU_COMPONENT(GameOverUI);
-NIBU_COMPONENT(ItemDisplay);
-NIBU_COMPONENT(ItemsMenu);
 
 void HelpPage::Open() {
     UIPage::Open();

@@ -22,6 +22,7 @@
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
 #include "ui/DailyPopUp.h"
+#include "ui/ItemsMenu.h"
 #include "ui/Pages.h"
 #include "ui/ShopPopup.h"
 #include "ui/TravelIcon.h"
