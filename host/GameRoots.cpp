@@ -133,6 +133,8 @@ class GameWatch {
 
 } // namespace
 
+std::string InventorySection(); // host/ScreenInventory.cpp
+
 std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     std::vector<std::pair<std::string, ScreenSection>> sections{{"game", GameSection},
                                                                 {"sleep times", SleepTimesSection},
@@ -149,6 +151,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.emplace_back("gacha", GachaSection);
     sections.emplace_back("loader", LoaderScreenSection);
     sections.emplace_back("widgets", WidgetsSection);
+    sections.emplace_back("inventory", InventorySection);
     return sections;
 }
 
