@@ -45,8 +45,8 @@ std::string EntryName(int entry) {
 
 void Grid(std::ostringstream& s, const std::string& title, const ItemScroll& grid) {
     const int page = grid.PageShown();
-    s << "  " << title << ": page " << page + 1 << "/" << grid.totalPages << ", " << grid.inventorySlots.size()
-      << " slots, view " << ViewName(grid);
+    s << "  " << title << ": page " << page + 1 << "/" << grid.totalPages << ", " << grid.inventorySlots.size() << " slots, view "
+      << ViewName(grid);
     if (grid.view() != ItemScroll::View::All) s << " " << grid.viewType();
     s << "\n";
     const int first = page * ItemScroll::kSlotsPerPage;

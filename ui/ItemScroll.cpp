@@ -160,7 +160,8 @@ bool ItemScroll::AddPage() {
     SnappingScrollRect* view = inventoryTransform.Get();
     engine::RectTransform* content = view ? view->content.Get() : nullptr;
     if (!content || inventoryPageTemplate.empty() || inventorySlotTemplate.empty()) {
-        engine::Log::Error("ItemScroll of " + Who() + ": no page made; it needs inventoryTransform with a content, "
+        engine::Log::Error("ItemScroll of " + Who() +
+                           ": no page made; it needs inventoryTransform with a content, "
                            "inventoryPageTemplate and inventorySlotTemplate");
         return false;
     }
@@ -366,8 +367,7 @@ void ItemScroll::ItemUpdate() {
     if (icon && ui) icon->SetLocalScale(ui->BounceScale(dragTimer, false));
     HideHighlights();
     const engine::Vector2 pointer = Pointer();
-    const std::vector<engine::UIRaycastHit> hovered =
-        ui ? ui->GetHoveredUIItems() : engine::EventSystem::RaycastAll(pointer);
+    const std::vector<engine::UIRaycastHit> hovered = ui ? ui->GetHoveredUIItems() : engine::EventSystem::RaycastAll(pointer);
     if (hovered.empty() || !hovered.front().graphic) return;
     engine::GameObject& front = hovered.front().graphic->gameObject();
     const std::string& name = front.name();

@@ -28,12 +28,12 @@ struct ItemScroll {
     /// One slot of the grid, found by its children's names when its page is made.
     struct InvSlot {
         static constexpr engine::RecordInfo kRecord{"ItemScroll+InvSlot"};
-        int invID = -1;                            ///< slot index once set up
-        engine::Ref<engine::Image> background;     ///< child "Background"
-        engine::Ref<engine::Image> highlight;      ///< child "Background/Highlight"
-        engine::Ref<ButtonX> itemDisplay;          ///< child "Item"
+        int invID = -1;                                  ///< slot index once set up
+        engine::Ref<engine::Image> background;           ///< child "Background"
+        engine::Ref<engine::Image> highlight;            ///< child "Background/Highlight"
+        engine::Ref<ButtonX> itemDisplay;                ///< child "Item"
         engine::Ref<engine::GameObject> quantityDisplay; ///< child "QuantityBox"
-        engine::Ref<engine::Text> quantityText;    ///< the slot's first text label
+        engine::Ref<engine::Text> quantityText;          ///< the slot's first text label
 
         template <class V> void Reflect(V& v) {
             v.Field("invID", invID);
@@ -55,24 +55,24 @@ struct ItemScroll {
     static constexpr int kRows = 3;
     static constexpr int kColumns = 4;
     static constexpr int kSlotsPerPage = kRows * kColumns;
-    static constexpr float kLongPress = 0.5f;     ///< seconds (the slot buttons' own threshold)
-    static constexpr float kPageHover = 0.5f;     ///< seconds over an arrow before the page turns
+    static constexpr float kLongPress = 0.5f;       ///< seconds (the slot buttons' own threshold)
+    static constexpr float kPageHover = 0.5f;       ///< seconds over an arrow before the page turns
     static constexpr float kPageHoverAfter = -0.2f; ///< the hover timer after a turn
 
     engine::Template inventorySlotTemplate;
     engine::Template inventoryPageTemplate;
     engine::Ref<SnappingScrollRect> inventoryTransform; ///< pages are added to its content
-    std::vector<InvSlot> inventorySlots;               ///< every slot of every page, row by row
-    engine::Ref<engine::Button> buttonLeft;            ///< scene reference; nothing reads it
-    engine::Ref<engine::Button> buttonRight;           ///< scene reference; nothing reads it
-    int currentPage = 0;                               ///< nothing reads it
-    int totalPages = 0;                                ///< pages made so far
-    engine::Ref<engine::Image> draggable;              ///< the icon under the finger during a drag
+    std::vector<InvSlot> inventorySlots;                ///< every slot of every page, row by row
+    engine::Ref<engine::Button> buttonLeft;             ///< scene reference; nothing reads it
+    engine::Ref<engine::Button> buttonRight;            ///< scene reference; nothing reads it
+    int currentPage = 0;                                ///< nothing reads it
+    int totalPages = 0;                                 ///< pages made so far
+    engine::Ref<engine::Image> draggable;               ///< the icon under the finger during a drag
     bool dragging = false;
-    float dragTimer = 0.f;   ///< bounce time of the dragged icon
-    int draggedInvSlot = 0;  ///< the slot the dragged entry occupies now
-    float pageTimer = 0.f;   ///< seconds hovered over a page arrow
-    bool fullPage = false;   ///< pages are as wide as the UI canvas
+    float dragTimer = 0.f;  ///< bounce time of the dragged icon
+    int draggedInvSlot = 0; ///< the slot the dragged entry occupies now
+    float pageTimer = 0.f;  ///< seconds hovered over a page arrow
+    bool fullPage = false;  ///< pages are as wide as the UI canvas
 
     template <class V> void Reflect(V& v) {
         v.Field("inventorySlotTemplate", inventorySlotTemplate);
@@ -137,6 +137,6 @@ struct ItemScroll {
     engine::Ref<engine::Behaviour> owner_;
     View view_ = View::All;
     int viewType_ = 0;
-    bool shifted_ = false;                          ///< this drag moved its entry
+    bool shifted_ = false;                           ///< this drag moved its entry
     mutable std::unordered_set<std::string> warned_; ///< names found outside the catalogue, warned once
 };

@@ -37,8 +37,12 @@ class InventoryGridTest : public gametest::GameFixture {
         for (const Item& item : catalogue->items) {
             if (item.name.EN.empty() || item.name.EN == "No Item") continue;
             (item.hidden ? hidden_ : visible_).push_back(item.name.EN);
-            if (item.HasType(static_cast<int>(Item::ItemType::FOOD)) && !item.hidden && food_.empty())
-                food_ = item.name.EN;
+            if (item.hidden) continue;
+            if (item.HasType(static_cast<int>(Item::ItemType::FOOD))) {
+                if (food_.empty()) food_ = item.name.EN;
+            } else {
+                others_.push_back(item.name.EN);
+            }
         }
         ASSERT_GE(hidden_.size(), 2u);
         ASSERT_GE(visible_.size(), 14u);
@@ -107,7 +111,7 @@ class InventoryGridTest : public gametest::GameFixture {
     }
 
     ItemsMenu* bag_ = nullptr;
-    std::vector<std::string> hidden_, visible_;
+    std::vector<std::string> hidden_, visible_, others_; ///< others_: visible, not food
     std::string food_;
 };
 
@@ -140,7 +144,9 @@ TEST_F(InventoryGridTest, PagesFollowTheShownEntriesAndNeverShrink) {
         if (c.visible > 0) {
             EXPECT_EQ(Grid().EntryIndex(0), 2) << "the first slot shows the third entry";
             EXPECT_EQ(SlotShows(0), Icon(visible_[0]) + " x3");
-            if (c.holes > 0) EXPECT_EQ(SlotShows(1), "-") << "a hole shows nothing";
+            if (c.holes > 0) {
+                EXPECT_EQ(SlotShows(1), "-") << "a hole shows nothing";
+            }
             EXPECT_EQ(SlotShows(1 + c.holes), Icon(visible_[1])) << "a single item shows no quantity";
         }
         EXPECT_EQ(SlotShows(11), c.visible + c.holes >= 12 ? Icon(visible_[static_cast<std::size_t>(11 - c.holes)]) : "-");
@@ -206,7 +212,9 @@ TEST_F(InventoryGridTest, AnUnknownNameShowsAnEmptySlotWithOneWarning) {
     EXPECT_EQ(SlotShows(1), Icon(visible_[0]));
     int warnings = 0;
     for (const engine::LogEntry& e : log.Entries())
-        if (e.level == engine::LogLevel::Warning && e.text.find("Long Gone Gizmo") != std::string::npos) ++warnings;
+        if (e.level == engine::LogLevel::Warning && e.text.starts_with("ItemScroll") &&
+            e.text.find("Long Gone Gizmo") != std::string::npos)
+            ++warnings;
     EXPECT_EQ(warnings, 1);
     Grid().Drag(0);
     EXPECT_FALSE(Grid().dragging) << "nothing to pick up";
@@ -214,7 +222,8 @@ TEST_F(InventoryGridTest, AnUnknownNameShowsAnEmptySlotWithOneWarning) {
 
 TEST_F(InventoryGridTest, TabsFilterTheViewAndKeepTheStoredList) {
     ASSERT_FALSE(food_.empty());
-    Hold({{hidden_[0], 1}, {visible_[0], 1}, {food_, 2}, {"", 0}, {visible_[1], 1}});
+    ASSERT_GE(others_.size(), 3u);
+    Hold({{hidden_[0], 1}, {others_[0], 1}, {food_, 2}, {"", 0}, {others_[1], 1}});
     const std::string before = Held();
     engine::GameObject& tabs = engine::GameObject::Create("Tabs");
     ItemSorting* sorting = tabs.AddComponent<ItemSorting>();
@@ -231,17 +240,17 @@ TEST_F(InventoryGridTest, TabsFilterTheViewAndKeepTheStoredList) {
     EXPECT_EQ(static_cast<int>(food->_type), foodType) << "the catalogue is never marked";
 
     // Items that arrive while the tab shows are kept, and "all" shows the live list.
-    SaveManager::AddInventoryItem(visible_[2]);
+    SaveManager::AddInventoryItem(others_[2]);
     sorting->ShowAllItems();
-    EXPECT_EQ(Held(), hidden_[0] + "," + visible_[0] + "," + food_ + "," + visible_[2] + "," + visible_[1])
+    EXPECT_EQ(Held(), hidden_[0] + "," + others_[0] + "," + food_ + "," + others_[2] + "," + others_[1])
         << "the new item fills the hole";
-    EXPECT_NE(Held().find(visible_[2]), std::string::npos);
-    EXPECT_EQ(SlotShows(0), Icon(visible_[0]));
+    EXPECT_NE(Held().find(others_[2]), std::string::npos);
+    EXPECT_EQ(SlotShows(0), Icon(others_[0]));
     EXPECT_EQ(SlotShows(1), Icon(food_) + " x2");
 
     engine::LogCapture log;
     sorting->SortInventoryByType(static_cast<int>(Item::ItemType::FOOD));
-    EXPECT_TRUE(log.Contains("Set flags for " + visible_[0]) || NibuItemData::FindItem(visible_[0])->HasType(foodType));
+    EXPECT_TRUE(log.Contains("Set flags for " + others_[0]) || NibuItemData::FindItem(others_[0])->HasType(foodType));
     EXPECT_EQ(SlotShows(0), Icon(food_) + " x2");
     EXPECT_EQ(static_cast<int>(food->_type), foodType);
 }
