@@ -14,6 +14,7 @@
 #include "platform/Object.h"
 #include "platform/Prefs.h"
 #include "platform/UI.h"
+#include "ui/ItemDisplay.h"
 #include "ui/Pages.h"
 #include "ui/ShopPopup.h"
 #include "ui/UIController.h"

@@ -146,6 +146,8 @@ class GameWatch {
 
 } // namespace
 
+std::string InventorySection(); // host/ScreenInventory.cpp
+
 std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     std::vector<std::pair<std::string, ScreenSection>> sections{{"game", GameSection},
                                                                 {"sleep times", SleepTimesSection},
@@ -174,6 +176,7 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     sections.emplace_back("cinematic", CinematicSection);
     sections.emplace_back("settings", SettingsSection);
     sections.emplace_back("daily", DailySection);
+    sections.emplace_back("inventory", InventorySection);
     return sections;
 }
 

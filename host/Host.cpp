@@ -311,6 +311,17 @@ Outcome Host::RunCommand(const Command& c) {
         if (!Hold(c.target, c.x, c.y, static_cast<int>(c.frames), error))
             return fail("hold" + (c.target.empty() ? std::string() : " " + c.target) + ": " + error);
         return Outcome::Continue;
+    case Verb::Press:
+        if (!Press(c.target, c.x, c.y, error))
+            return fail("press" + (c.target.empty() ? std::string() : " " + c.target) + ": " + error);
+        return Outcome::Continue;
+    case Verb::Move:
+        if (!Move(c.target, c.x, c.y, error))
+            return fail("move" + (c.target.empty() ? std::string() : " " + c.target) + ": " + error);
+        return Outcome::Continue;
+    case Verb::Release:
+        if (!Release(error)) return fail("release: " + error);
+        return Outcome::Continue;
     case Verb::Click:
         if (!ClickWidget(c.target, error)) return fail("click " + c.target + ": " + error);
         return Outcome::Continue;

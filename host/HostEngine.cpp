@@ -281,6 +281,40 @@ bool Hold(const std::string& path, float x, float y, int frames, std::string& er
     return true;
 }
 
+bool Press(const std::string& path, float x, float y, std::string& error) {
+    engine::Vector2 at{x, y};
+    if (!path.empty() && !WidgetCentre(path, at, error)) return false;
+    if (engine::Input::QueuePress(at)) return true;
+    error = "the pointer is already held (release it first)";
+    return false;
+}
+
+bool Move(const std::string& path, float x, float y, std::string& error) {
+    engine::Vector2 to{x, y};
+    if (!path.empty()) {
+        engine::GameObject* go = FindObject(path, false);
+        const auto* rect = go ? dynamic_cast<const engine::RectTransform*>(&go->transform()) : nullptr;
+        if (!go) {
+            error = NoObject(path, true);
+            return false;
+        }
+        if (!rect || !rect->IsOnCanvas()) {
+            error = "it is not a UI widget (no RectTransform under a canvas)";
+            return false;
+        }
+        to = rect->ScreenRect().center();
+    }
+    if (engine::Input::QueueMove(to)) return true;
+    error = "no pointer is held (press first)";
+    return false;
+}
+
+bool Release(std::string& error) {
+    if (engine::Input::QueueRelease()) return true;
+    error = "no pointer is held (press first)";
+    return false;
+}
+
 bool ClickWidget(const std::string& path, std::string& error) {
     const engine::ClickResult result = engine::UI::Click(path);
     if (!result.ok) error = result.message;

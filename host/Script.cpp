@@ -302,6 +302,22 @@ bool ParseHold(const Line& l, Command& c, std::string& error) {
     return c.frames <= 100000 || Fail(error, l, "'" + duration + "' is longer than a hold may last");
 }
 
+// press PATH | press X Y, move PATH | move X Y: the held pointer, on a widget's centre or a point.
+bool ParsePointer(const Line& l, Command& c, std::string& error, Verb verb) {
+    c.verb = verb;
+    if (l.n == 1) {
+        c.target = l.arg(1);
+        return !c.target.empty() || Fail(error, l, "the widget path is empty");
+    }
+    double x = 0, y = 0;
+    if (l.n == 2 && ParseFloat(l.arg(1), x) && ParseFloat(l.arg(2), y)) {
+        c.x = static_cast<float>(x);
+        c.y = static_cast<float>(y);
+        return true;
+    }
+    return Fail(error, l, "expected a widget path or a screen point of two numbers (quote a path that has blanks)");
+}
+
 bool ParseClick(const Line& l, Command& c, std::string& error) {
     c.verb = Verb::Click;
     if (l.n != 1 || l.arg(1).empty()) return Fail(error, l, "expected one widget path (quote a path that has blanks)");
@@ -418,6 +434,21 @@ const std::vector<VerbSpec>& Verbs() {
                                                      "for DURATION, then released there; queued like a tap: run\n"
                                                      "frames after it (wait DURATION sees it through)"}},
          ParseHold},
+        {"press",
+         "press PATH | press X Y",
+         {{"press PATH | press X Y", "the held pointer: one finger goes down on a UI widget's centre (or a\n"
+                                     "screen point) and stays down, still, until release; run frames\n"
+                                     "(wait) between press, move and release"}},
+         [](const Line& l, Command& c, std::string& e) { return ParsePointer(l, c, e, Verb::Press); }},
+        {"move",
+         "move PATH | move X Y",
+         {{"move PATH | move X Y", "the held finger moves to a UI widget's centre (whatever covers it) or a\n"
+                                   "screen point in one frame"}},
+         [](const Line& l, Command& c, std::string& e) { return ParsePointer(l, c, e, Verb::Move); }},
+        {"release",
+         "release",
+         {{"release", "the held finger goes up where it was last moved"}},
+         [](const Line& l, Command& c, std::string& e) { return NoArgs(l, c, e, Verb::Release); }},
         {"click", "click PATH", {{"click PATH", "click the UI widget at that object path"}}, ParseClick},
         {"key", "key back | key home", {{"key back | key home", "press a key"}}, ParseKey},
         {"pause",

@@ -10,5 +10,3 @@
 #include "ui/UIController.h"
 
 NIBU_COMPONENT(GameOverUI);
-NIBU_COMPONENT(ItemDisplay);
-NIBU_COMPONENT(ItemsMenu);

@@ -26,6 +26,7 @@
 #include "ui/HelpPage.h"
 #include "ui/InfoPopup.h"
 #include "ui/OptionsUIPage.h"
+#include "ui/ItemsMenu.h"
 #include "ui/Pages.h"
 #include "ui/ShopPopup.h"
 #include "ui/TravelIcon.h"
