@@ -9,8 +9,8 @@
 #include <cctype>
 #include <deque>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace engine {
 

@@ -18,4 +18,3 @@ class GameOverUI : public UIPage {
   public:
     template <class V> void Reflect(V& v) { UIPage::Reflect(v); }
 };
-
