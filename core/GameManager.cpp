@@ -31,6 +31,7 @@
 #include "ui/CameraManager.h"
 #include "ui/DailyIndicator.h"
 #include "ui/DailyPopUp.h"
+#include "ui/ShareManager.h"
 #include "ui/UIController.h"
 #include "ui/UIWorldItem.h"
 #include "world/AddItemTrigger.h"

@@ -46,6 +46,7 @@ class Item;
 class NetworkTime;
 class Toy;
 class SceneData;
+class ShareManager;
 class SimpleAnim;
 class UIWorldItem;
 class UseItem;
@@ -349,6 +350,7 @@ class GameManager : public engine::Behaviour {
     engine::Template _dust;                     ///< the dust puff a visitor leaves when it vanishes
     std::vector<OpenItemLogic> openItemLogic;   ///< what the item popup's Open button does, per item
     engine::Ref<Dialogue> zuviTutorialDialogue; ///< the shopkeeper's tutorial conversations 0 to 3
+    engine::Ref<ShareManager> shareManager;     ///< share cards, captures and the share reward
 
     // ---- run-time state ----
     int itemactivitynum = 0;                              ///< activity number of the use-item object last tapped
@@ -400,6 +402,7 @@ class GameManager : public engine::Behaviour {
         v.Field("_dust", _dust);
         v.Field("openItemLogic", openItemLogic);
         v.Field("zuviTutorialDialogue", zuviTutorialDialogue);
+        v.Field("shareManager", shareManager);
     }
     template <class M> static void ReflectMethods(M& m) {
         m.Method("DelaySave", &GameManager::DelaySave);

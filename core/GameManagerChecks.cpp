@@ -291,7 +291,7 @@ void GameManager::RunActivity() {
     QueueLeaveOnShow();
     ++activityShows_;
     CheckUseItems(useItems);
-    DiaryPage::CheckDiary(save.currentActivity);
+    if (DiaryPage* diary = DiaryPage::Page("CheckDiary")) diary->CheckDiary(save.currentActivity);
 
     CameraManager* camera = Camera(*this);
     if (!camera) throw std::runtime_error("no borders defined or activity location doesnt exist");

@@ -29,6 +29,7 @@
 #include "story/DiaryPage.h"
 #include "ui/DailyIndicator.h"
 #include "ui/DailyPopUp.h"
+#include "ui/HelpPage.h"
 #include "ui/Pages.h"
 #include "ui/UIController.h"
 #include "world/Toy.h"
@@ -490,7 +491,7 @@ void GameManager::CollectCarrot() {
 
     if (crop && crop->carrotSize == 5) {
         DiaryPage::SaveDiary(51);
-        DiaryPage::ShowNewDiaryEntry();
+        if (DiaryPage* diary = DiaryPage::Page("ShowNewDiaryEntry")) diary->ShowNewDiaryEntry();
     }
     save.carrotFertilised = 0;
     if (crop) crop->carrotSize = 0;
@@ -528,8 +529,8 @@ void GameManager::DailyPrize() {
     const std::int64_t days = (now.Date().Ticks() - save.GameStartTime.Date().Ticks()) / engine::TimeSpan::TicksPerDay;
     if (days >= 2 || (days == 1 && now.Hour() >= 8))
         DailyPrizePopUp();
-    else
-        DiaryPage::ShowNewDiaryEntry();
+    else if (DiaryPage* diary = DiaryPage::Page("ShowNewDiaryEntry"))
+        diary->ShowNewDiaryEntry();
 }
 
 void GameManager::DailyPrizePopUp() {

@@ -2,6 +2,54 @@
 
 #include "core/Item.h"
 #include "core/NibuItemData.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/UI.h"
+#include "ui/ShopPopup.h"
+#include "ui/UIController.h"
+
+NIBU_COMPONENT(InventorySlot);
+
+namespace {
+
+void Show(engine::GameObject* go, bool shown) {
+    if (go && go->activeSelf() != shown) go->SetActive(shown);
+}
+
+} // namespace
+
+void InventorySlot::LoadInventory(const Slot& itemInSlot) {
+    const Item* shown = GetItem(itemInSlot);
+    if (!shown) {
+        Empty();
+        return;
+    }
+    if (engine::Image* icon = item.Get()) {
+        icon->sprite = shown->icon().path;
+        Show(&icon->gameObject(), true);
+    }
+    const bool several = itemInSlot.quantity >= 2;
+    if (several) {
+        if (engine::Text* label = quantity.Get()) label->text = std::to_string(itemInSlot.quantity);
+    }
+    Show(quantityDisplay.Get(), several);
+}
+
+void InventorySlot::Empty() {
+    if (engine::Image* icon = item.Get()) Show(&icon->gameObject(), false);
+    Show(quantityDisplay.Get(), false);
+}
+
+void InventorySlot::Open() {
+    const UIController* ui = UIController::instance;
+    ShopPopup* popup = ui ? ui->itemPopup.Get() : nullptr;
+    if (!popup) {
+        engine::Log::Error("InventorySlot '" + gameObject().Path() + "': no item popup (UIController.itemPopup) to open");
+        return;
+    }
+    popup->StartDefault(position);
+}
 
 InventorySlot::Slot InventorySlot::FromItem(const Item* item) {
     Slot slot;

@@ -167,12 +167,8 @@ class SaveManager {
     /// Some entry of Save.diarySaves has that diary number.
     static bool DiaryCollected(int diaryNum);
 
-    /// The inventory grids' refresh (the inventory page and the bag menu) is a count: how many
-    /// refreshes each grid was asked for. No grid is redrawn from here.
-    static int inventoryPageRefreshes;
-    static int itemsMenuRefreshes;
-
   private:
+    /// Rebuilds the inventory page's grid and, when asked, the bag menu's (ItemScroll::Check).
     static void RefreshItemGrids(bool itemsMenuToo);
     static bool ShouldRewriteJsonCopy(bool force);
     static void StartNewGame();

@@ -8,21 +8,14 @@
 #include "core/SaveManager.h"
 #include "core/TamrinTools.h"
 #include "platform/Log.h"
-#include "platform/Statics.h"
+#include "platform/Object.h"
+#include "ui/ItemDisplay.h"
+#include "ui/ItemsMenu.h"
+#include "ui/UIController.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
-
-int SaveManager::inventoryPageRefreshes = 0;
-int SaveManager::itemsMenuRefreshes = 0;
-
-[[maybe_unused]] static const int kInventoryStatics = engine::Statics::Register(
-    [] {
-        SaveManager::inventoryPageRefreshes = 0;
-        SaveManager::itemsMenuRefreshes = 0;
-    },
-    "SaveManager inventory");
 
 namespace {
 
@@ -84,9 +77,11 @@ void DragPastEnd(Slots& slots, std::size_t oldIndex, std::size_t newIndex) {
 } // namespace
 
 void SaveManager::RefreshItemGrids(bool itemsMenuToo) {
-    // The inventory page and the bag menu show no grids; the refreshes asked for are counted.
-    ++inventoryPageRefreshes;
-    if (itemsMenuToo) ++itemsMenuRefreshes;
+    if (ItemDisplay* page = engine::Object::FindObjectOfType<ItemDisplay>(true)) page->itemScroll.Check();
+    if (!itemsMenuToo) return;
+    ItemsMenu* bag = UIController::instance ? UIController::instance->itemsMenu.Get() : nullptr;
+    if (!bag) bag = engine::Object::FindObjectOfType<ItemsMenu>(true);
+    if (bag) bag->itemScroll.Check();
 }
 
 // ---- adding and removing ----

@@ -1,7 +1,9 @@
 #include "core/TamrinTools.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Device.h"
 #include "platform/GameObject.h"
+#include "platform/Png.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -98,6 +100,16 @@ std::string TamrinTools::Capitalise(std::string_view text, bool lowerRest) {
     std::string out = lowerRest ? engine::text::ToLowerAscii(text) : std::string(text);
     out[0] = engine::text::ToUpperAscii(out[0]);
     return out;
+}
+
+std::string TamrinTools::SaveTexture(const engine::Texture& tex, const std::string& fileName) {
+    const std::string path = engine::Device::PersistentDataPath() + "/" + fileName;
+    std::string error;
+    if (!engine::Png::SaveFile(tex, path, &error)) {
+        engine::Log::Error("TamrinTools.SaveTexture: " + error);
+        return {};
+    }
+    return path;
 }
 
 std::string TamrinTools::GetURIPath(std::string_view path) {

@@ -23,6 +23,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class Texture;
+}
+
 class TamrinTools {
   public:
     TamrinTools() = delete;
@@ -85,6 +89,10 @@ class TamrinTools {
     static bool ValidateText(std::string_view text);
 
     // files
+    /// Encodes the texture as PNG and writes it atomically to the persistent data folder joined
+    /// with `fileName`, replacing any file of that name; returns the full path. A failed write
+    /// (or a destroyed texture) logs an error naming the path and returns "".
+    static std::string SaveTexture(const engine::Texture& tex, const std::string& fileName);
     /// The whole text of `name`, else of `name` + ".txt"; none (logged) when neither exists or
     /// the read fails. A UTF-8 byte-order mark is dropped.
     static std::optional<std::string> ReadTextFile(const std::string& name);

@@ -14,9 +14,11 @@
 #include "platform/Object.h"
 #include "platform/Prefs.h"
 #include "platform/UI.h"
+#include "ui/ItemDisplay.h"
 #include "ui/Pages.h"
 #include "ui/ShopPopup.h"
 #include "ui/UIController.h"
+#include "world/AudioManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +35,11 @@ void SetHud(bool shown) {
         hud->blocksRaycasts = shown;
         hud->interactable = shown;
     }
+}
+
+AudioManager* Music() {
+    GameManager* gm = GameManager::instance;
+    return gm && gm->audio ? gm->audio.Get() : AudioManager::instance.Get();
 }
 
 ItemDisplay* InventoryPage() {
@@ -162,6 +169,7 @@ void ShopUIPage::Open() {
         popup->onRecycled.AddListener(this, [this](const Item& item) { OnRecycled(item); });
     }
     SetHud(false);
+    if (AudioManager* music = Music()) music->OpenShop();
     if (ItemDisplay* inventory = InventoryPage()) inventory->Open();
     InitShop();
     if (SaveManager::save.tutorialProgress == 1) {
@@ -182,6 +190,7 @@ void ShopUIPage::Open() {
 }
 
 void ShopUIPage::Close() {
+    if (AudioManager* music = Music(); music && IsVisible()) music->CloseShop();
     UIPage::Close();
     if (ShopPopup* popup = Popup()) {
         popup->onBought.RemoveListener(this);

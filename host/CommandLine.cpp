@@ -260,6 +260,7 @@ for each change since it last looked (the first look, at the start, prints the s
   [event] icon NAME bound (TYPE): shown  a marker took a world icon (basic or travel), then each
   [event] icon NAME: shown | hidden     change of its shown state (the `icons` part of `screen`)
   [event] trip to PLACE, 48 h from T    the journey's destination or timed stay changed
+  [event] share FILE (N bytes) "SUBJECT" "TEXT"  the game asked the share sheet to share a file
   [event] sdk sent 5 ""                  a message from the game to the SDK (code, body)
   [event] sdk call getVideoFlag() -> true  any other call into the SDK's Java side, with its answer
   [event] toast TEXT                    a toast was shown
@@ -274,6 +275,8 @@ Expressions:
   time.frameCount | time.time | time.deltaTime | time.timeScale
   clock                            the device clock, local time
   save.FIELD                       the live save record (FIELD may go on with .name and [index])
+  share.count | share.last.FIELD | share.N.FIELD   the share sheet's requests (file, subject,
+                                   text, size: the file's bytes when shared, -1 for none)
   screen                           the text of `screen`, for expect ... contains
   sdk.sent | sdk.sent.count        the game's messages to the SDK ("CODE BODY", " | " between)
   sdk.last | .last.code | .last.msg  the newest of them

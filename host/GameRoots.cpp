@@ -5,18 +5,29 @@
 #include "core/SaveManager.h"
 #include "host/ScreenCamera.h"
 #include "host/ScreenCrop.h"
+#include "host/ScreenDaily.h"
+#include "host/ScreenDiary.h"
+#include "host/ScreenFertiliser.h"
+#include "host/ScreenFishing.h"
+#include "host/ScreenGacha.h"
 #include "host/ScreenGrants.h"
+#include "host/ScreenLaunch.h"
 #include "host/ScreenLoading.h"
 #include "host/ScreenMusic.h"
 #include "host/ScreenPages.h"
+#include "host/ScreenPhoto.h"
 #include "host/ScreenPublisher.h"
 #include "host/ScreenSdk.h"
+#include "host/ScreenSettings.h"
 #include "host/ScreenShops.h"
 #include "host/ScreenTalk.h"
 #include "host/ScreenTutorial.h"
+#include "host/ScreenWidgets.h"
+#include "host/ShareSheet.h"
 #include "platform/GameObject.h"
 #include "platform/Reflect.h"
 #include "platform/SceneManager.h"
+#include "story/PhotoPage.h"
 #include "world/CubicleSleepScene.h"
 #include "world/CubicleSleepTime.h"
 
@@ -34,6 +45,8 @@ std::map<std::string, Root> GameRoots() {
     // The live record always exists: a default one before the first load, the loaded or new game
     // after it, so the root never reports "no record".
     roots["save"] = RecordRoot<GameManager::Save>("save", [] { return &SaveManager::save; });
+    roots["share"] = ShareRoot();
+    roots["file"] = FileRoot();
     roots["sdk"] = SdkRoot();
     return roots;
 }
@@ -134,6 +147,8 @@ class GameWatch {
 
 } // namespace
 
+std::string InventorySection(); // host/ScreenInventory.cpp
+
 std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
     std::vector<std::pair<std::string, ScreenSection>> sections{{"game", GameSection},
                                                                 {"sleep times", SleepTimesSection},
@@ -143,14 +158,27 @@ std::vector<std::pair<std::string, ScreenSection>> GameScreenSections() {
                                                                 {"grants", GrantsSection},
                                                                 {"talk", TalkSection}};
     sections.push_back({"crop", CropSection});
+    sections.emplace_back("fertiliser", FertiliserSection);
     for (auto& section : IconScreenSections())
         sections.push_back(std::move(section));
     sections.emplace_back("shops", ShopsSection);
-    sections.emplace_back("sdk", SdkScreenSection);
     sections.emplace_back("music", MusicSection);
+    sections.emplace_back("gacha", GachaSection);
+    sections.emplace_back("photo mode", PhotoModeSection);
+    sections.emplace_back("album", AlbumSection);
+    sections.emplace_back("loader", LoaderScreenSection);
+    sections.emplace_back("widgets", WidgetsSection);
+    sections.emplace_back("fishing", FishingSection);
+    sections.emplace_back("diary", DiarySection);
+    sections.emplace_back("mail", MailSection);
+    sections.emplace_back("sdk", SdkScreenSection);
+    sections.emplace_back("launch", LaunchSection);
     sections.emplace_back("loading", LoadingSection);
     sections.emplace_back("cinematic", CinematicSection);
     sections.emplace_back("tutorial", TutorialSection);
+    sections.emplace_back("settings", SettingsSection);
+    sections.emplace_back("daily", DailySection);
+    sections.emplace_back("inventory", InventorySection);
     return sections;
 }
 
@@ -163,10 +191,17 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources() {
     for (auto& source : IconEventSources())
         sources.push_back(std::move(source));
     sources.emplace_back("shops", ShopsWatch);
+    sources.emplace_back("gacha", GachaWatch);
     sources.emplace_back("analytics", AnalyticsWatch);
     sources.emplace_back("videos", VideosWatch);
-    sources.emplace_back("sdk", SdkWatch);
+    sources.emplace_back("daily", DailyWatch);
     sources.push_back(MusicEventSource());
+    sources.emplace_back("fishing", FishingWatch);
+    sources.emplace_back("diary", DiaryWatch);
+    sources.emplace_back("mail", MailWatch);
+    sources.emplace_back("share", ShareSheetWatch);
+    sources.emplace_back("sdk", SdkWatch);
+    sources.emplace_back("orders", OrdersWatch);
     sources.push_back(SceneEventSource());
     return sources;
 }
@@ -219,6 +254,11 @@ const std::vector<StaticCall>& StaticCalls() {
         {"SaveManager", "SaveGame", false,
          [](const std::string&, std::string&) {
              SaveManager::SaveGame(false);
+             return true;
+         }},
+        {"PhotoPage", "SavePhoto", true,
+         [](const std::string& a, std::string&) {
+             PhotoPage::SavePhoto(a);
              return true;
          }},
     };

@@ -33,6 +33,11 @@ std::vector<std::pair<std::string, EventSource>> GameEventSources();
 std::vector<std::pair<std::string, ScreenSection>> IconScreenSections();
 std::vector<std::pair<std::string, EventSource>> IconEventSources();
 
+/// "file" (host/FileRoot.cpp): the data folder's files and folders (exists, size, PNG size, names).
+Root FileRoot();
+/// "loader" (host/ScreenLoader.cpp): the photo loader's tasks in table order and its count.
+std::string LoaderScreenSection();
+
 /// `call - CLASS METHOD [ARG]`: the game's static operations that scripts may drive (the named
 /// flags and the inventory of SaveManager), each taking at most one text argument. False with
 /// `error` set when there is no such operation or its argument is wrong.

@@ -300,7 +300,27 @@ Outcome Host::RunCommand(const Command& c) {
         if (!TapPoint(c.x, c.y, error)) return fail("tap: " + error);
         return Outcome::Continue;
     case Verb::Drag:
+        if (!c.target.empty()) {
+            if (!DragWidget(c.target, c.x2, c.y2, static_cast<int>(c.frames), error))
+                return fail("drag " + c.target + ": " + error);
+            return Outcome::Continue;
+        }
         if (!DragPoints(c.x, c.y, c.x2, c.y2, static_cast<int>(c.frames), error)) return fail("drag: " + error);
+        return Outcome::Continue;
+    case Verb::Hold:
+        if (!Hold(c.target, c.x, c.y, static_cast<int>(c.frames), error))
+            return fail("hold" + (c.target.empty() ? std::string() : " " + c.target) + ": " + error);
+        return Outcome::Continue;
+    case Verb::Press:
+        if (!Press(c.target, c.x, c.y, error))
+            return fail("press" + (c.target.empty() ? std::string() : " " + c.target) + ": " + error);
+        return Outcome::Continue;
+    case Verb::Move:
+        if (!Move(c.target, c.x, c.y, error))
+            return fail("move" + (c.target.empty() ? std::string() : " " + c.target) + ": " + error);
+        return Outcome::Continue;
+    case Verb::Release:
+        if (!Release(error)) return fail("release: " + error);
         return Outcome::Continue;
     case Verb::Click:
         if (!ClickWidget(c.target, error)) return fail("click " + c.target + ": " + error);

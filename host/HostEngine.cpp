@@ -240,6 +240,81 @@ bool TapObject(const std::string& name, std::string& error) {
     return true;
 }
 
+// The screen point a finger pressing the widget lands on: its rectangle's centre, which must be
+// on the screen and not under something that would take the press instead.
+bool WidgetCentre(const std::string& path, engine::Vector2& centre, std::string& error) {
+    engine::GameObject* go = FindObject(path, false);
+    if (!go) {
+        error = NoObject(path, true);
+        return false;
+    }
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&go->transform());
+    if (!rect || !rect->IsOnCanvas()) {
+        error = "it is not a UI widget (no RectTransform under a canvas)";
+        return false;
+    }
+    centre = rect->ScreenRect().center();
+    if (centre.x < 0 || centre.y < 0 || centre.x > static_cast<float>(engine::Device::ScreenWidth()) ||
+        centre.y > static_cast<float>(engine::Device::ScreenHeight())) {
+        error = "its centre is off the screen, at (" + FormatFloat(centre.x) + ", " + FormatFloat(centre.y) + ")";
+        return false;
+    }
+    engine::GameObject* front = engine::EventSystem::FrontObjectAt(centre);
+    for (engine::GameObject* o = front; o; o = o->parent()) {
+        if (o == go) return true;
+    }
+    error = front ? "'" + path + "' is covered by '" + front->Path() + "'" : "nothing at its centre takes the pointer";
+    return false;
+}
+
+bool DragWidget(const std::string& path, float dx, float dy, int frames, std::string& error) {
+    engine::Vector2 from;
+    if (!WidgetCentre(path, from, error)) return false;
+    engine::Input::QueueDrag(from, from + engine::Vector2{dx, dy}, frames);
+    return true;
+}
+
+bool Hold(const std::string& path, float x, float y, int frames, std::string& error) {
+    engine::Vector2 at{x, y};
+    if (!path.empty() && !WidgetCentre(path, at, error)) return false;
+    engine::Input::QueueHold(at, frames);
+    return true;
+}
+
+bool Press(const std::string& path, float x, float y, std::string& error) {
+    engine::Vector2 at{x, y};
+    if (!path.empty() && !WidgetCentre(path, at, error)) return false;
+    if (engine::Input::QueuePress(at)) return true;
+    error = "the pointer is already held (release it first)";
+    return false;
+}
+
+bool Move(const std::string& path, float x, float y, std::string& error) {
+    engine::Vector2 to{x, y};
+    if (!path.empty()) {
+        engine::GameObject* go = FindObject(path, false);
+        const auto* rect = go ? dynamic_cast<const engine::RectTransform*>(&go->transform()) : nullptr;
+        if (!go) {
+            error = NoObject(path, true);
+            return false;
+        }
+        if (!rect || !rect->IsOnCanvas()) {
+            error = "it is not a UI widget (no RectTransform under a canvas)";
+            return false;
+        }
+        to = rect->ScreenRect().center();
+    }
+    if (engine::Input::QueueMove(to)) return true;
+    error = "no pointer is held (press first)";
+    return false;
+}
+
+bool Release(std::string& error) {
+    if (engine::Input::QueueRelease()) return true;
+    error = "no pointer is held (press first)";
+    return false;
+}
+
 bool ClickWidget(const std::string& path, std::string& error) {
     const engine::ClickResult result = engine::UI::Click(path);
     if (!result.ok) error = result.message;

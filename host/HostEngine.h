@@ -42,6 +42,17 @@ bool TapObject(const std::string& name, std::string& error);
 bool TapPoint(float x, float y, std::string& error);
 /// Queues one finger from (x1, y1) to (x2, y2) over `frames` frames.
 bool DragPoints(float x1, float y1, float x2, float y2, int frames, std::string& error);
+/// Queues a drag from the centre of the UI widget at `path`, moved by (dx, dy) screen pixels.
+bool DragWidget(const std::string& path, float dx, float dy, int frames, std::string& error);
+/// Queues a press of `frames` frames on the UI widget at `path` (its centre), or at (x, y) when
+/// the path is empty.
+bool Hold(const std::string& path, float x, float y, int frames, std::string& error);
+/// The held pointer: a press on the widget's centre (or at (x, y) when the path is empty) that
+/// lasts until Release; Move takes the held finger to a widget's centre (whatever is in front of
+/// it: the finger may pass over anything) or to (x, y).
+bool Press(const std::string& path, float x, float y, std::string& error);
+bool Move(const std::string& path, float x, float y, std::string& error);
+bool Release(std::string& error);
 bool ClickWidget(const std::string& path, std::string& error);
 bool PressKey(KeyName key, std::string& error);
 bool CallMethod(const std::string& object, const std::string& component, const std::string& method,

@@ -93,7 +93,7 @@ class Watch {
         if (have_ && shown && !popupShown_) {
             const GameManager* gm = GameManager::instance;
             const DailyIndicator* track = gm->dailyIndicator.Get();
-            lines.push_back("daily prize offered (day " + std::to_string(track ? track->presetDay : save.dailyPrizeNum) + ")");
+            lines.push_back("daily prize offered (day " + std::to_string(track ? track->numDaily : save.dailyPrizeNum) + ")");
         }
         const std::string moon = MoonCardText(save);
         if (have_ && moon != moon_) lines.push_back("moon card " + moon);
@@ -128,7 +128,7 @@ std::string GrantsSection() {
     const DailyPopUp* popup = Popup();
     if (PopupShown(popup)) {
         const DailyIndicator* track = gm->dailyIndicator.Get();
-        s << "  daily popup: shown, day " << (track ? track->presetDay : save.dailyPrizeNum) << "\n";
+        s << "  daily popup: shown, day " << (track ? track->numDaily : save.dailyPrizeNum) << "\n";
     } else {
         s << "  daily popup: hidden\n";
     }

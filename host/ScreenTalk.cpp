@@ -1,9 +1,8 @@
 #include "host/ScreenTalk.h"
 
-#include "host/SdkVerbs.h"
-
 #include "core/GameManager.h"
 #include "core/GameManagerCharacters.h"
+#include "host/SdkVerbs.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/TextReveal.h"

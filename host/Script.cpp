@@ -227,8 +227,37 @@ bool ParseTap(const Line& l, Command& c, std::string& error) {
     return Fail(error, l, "expected an object name or a screen point");
 }
 
+// A widget path is a word that is not a number (or is quoted).
+bool IsPathWord(const Line& l, std::size_t i) {
+    double ignored = 0;
+    return l.words[i].quoted || !ParseFloat(l.arg(i), ignored);
+}
+
+bool ParseDragFrames(const Line& l, std::size_t i, Command& c, std::string& error) {
+    c.frames = kDragFrames;
+    if (l.n == i && (!ParseWhole(l.arg(i), c.frames) || c.frames < 1 || c.frames > 100000)) {
+        return Fail(error, l, "expected a frame count from 1 to 100000, got '" + l.arg(i) + "'");
+    }
+    return true;
+}
+
+// drag PATH DX DY [FRAMES]: from the widget's centre, moved by DX, DY screen pixels.
+bool ParseDragWidget(const Line& l, Command& c, std::string& error) {
+    if (l.n != 3 && l.n != 4) return Fail(error, l, "expected a widget path, DX DY and optionally a frame count");
+    c.target = l.arg(1);
+    if (c.target.empty()) return Fail(error, l, "the widget path is empty");
+    double v[2] = {};
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (!ParseFloat(l.arg(i + 2), v[i])) return Fail(error, l, "expected a number, got '" + l.arg(i + 2) + "'");
+    }
+    c.x2 = static_cast<float>(v[0]);
+    c.y2 = static_cast<float>(v[1]);
+    return ParseDragFrames(l, 4, c, error);
+}
+
 bool ParseDrag(const Line& l, Command& c, std::string& error) {
     c.verb = Verb::Drag;
+    if (l.n >= 1 && IsPathWord(l, 1)) return ParseDragWidget(l, c, error);
     if (l.n != 4 && l.n != 5) return Fail(error, l, "expected two screen points and optionally a frame count");
     double v[4] = {};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -243,6 +272,50 @@ bool ParseDrag(const Line& l, Command& c, std::string& error) {
         return Fail(error, l, "expected a frame count from 1 to 100000, got '" + l.arg(5) + "'");
     }
     return true;
+}
+
+// hold PATH DURATION | hold X Y DURATION: a press that lasts the duration, released where it began.
+bool ParseHold(const Line& l, Command& c, std::string& error) {
+    c.verb = Verb::Hold;
+    if (l.n == 2) {
+        c.target = l.arg(1);
+        if (c.target.empty()) return Fail(error, l, "the widget path is empty");
+    } else if (l.n == 3) {
+        double x = 0, y = 0;
+        if (!ParseFloat(l.arg(1), x) || !ParseFloat(l.arg(2), y)) {
+            return Fail(error, l,
+                        "expected a screen point of two numbers, got '" + l.arg(1) + " " + l.arg(2) +
+                            "' (quote a path that has blanks)");
+        }
+        c.x = static_cast<float>(x);
+        c.y = static_cast<float>(y);
+    } else {
+        return Fail(error, l, "expected a widget path or a screen point, then a duration");
+    }
+    std::int64_t ticks = 0;
+    const std::string& duration = l.arg(l.n);
+    if (!ParseDuration(duration, ticks) || ticks <= 0) {
+        return Fail(error, l, "expected a positive duration with a unit ms, s, m, h or d, got '" + duration + "'");
+    }
+    const double frames = static_cast<double>(ticks) * kScriptFrameRate / static_cast<double>(kTicksPerSecond);
+    c.frames = std::max<long long>(1, static_cast<long long>(std::ceil(frames - 1e-6)));
+    return c.frames <= 100000 || Fail(error, l, "'" + duration + "' is longer than a hold may last");
+}
+
+// press PATH | press X Y, move PATH | move X Y: the held pointer, on a widget's centre or a point.
+bool ParsePointer(const Line& l, Command& c, std::string& error, Verb verb) {
+    c.verb = verb;
+    if (l.n == 1) {
+        c.target = l.arg(1);
+        return !c.target.empty() || Fail(error, l, "the widget path is empty");
+    }
+    double x = 0, y = 0;
+    if (l.n == 2 && ParseFloat(l.arg(1), x) && ParseFloat(l.arg(2), y)) {
+        c.x = static_cast<float>(x);
+        c.y = static_cast<float>(y);
+        return true;
+    }
+    return Fail(error, l, "expected a widget path or a screen point of two numbers (quote a path that has blanks)");
 }
 
 bool ParseClick(const Line& l, Command& c, std::string& error) {
@@ -348,11 +421,34 @@ const std::vector<VerbSpec>& Verbs() {
          {{"tap NAME", "tap the centre of a world object's collider"}, {"tap X Y", "tap a screen point"}},
          ParseTap},
         {"drag",
-         "drag X1 Y1 X2 Y2 [FRAMES]",
+         "drag X1 Y1 X2 Y2 [FRAMES] | drag PATH DX DY [FRAMES]",
          {{"drag X1 Y1 X2 Y2 [FRAMES]", "one finger from the first screen point to the second: down, FRAMES-1\n"
                                         "moves and a release that makes the last step (10 frames when not\n"
-                                        "given); like a tap it is queued: run frames after it"}},
+                                        "given); like a tap it is queued: run frames after it"},
+          {"drag PATH DX DY [FRAMES]", "the same from the centre of a UI widget, moved DX, DY screen pixels;\n"
+                                       "a few frames make a flick"}},
          ParseDrag},
+        {"hold",
+         "hold PATH DURATION | hold X Y DURATION",
+         {{"hold PATH DURATION | hold X Y DURATION", "one finger pressed on a UI widget's centre (or a screen point), still\n"
+                                                     "for DURATION, then released there; queued like a tap: run\n"
+                                                     "frames after it (wait DURATION sees it through)"}},
+         ParseHold},
+        {"press",
+         "press PATH | press X Y",
+         {{"press PATH | press X Y", "the held pointer: one finger goes down on a UI widget's centre (or a\n"
+                                     "screen point) and stays down, still, until release; run frames\n"
+                                     "(wait) between press, move and release"}},
+         [](const Line& l, Command& c, std::string& e) { return ParsePointer(l, c, e, Verb::Press); }},
+        {"move",
+         "move PATH | move X Y",
+         {{"move PATH | move X Y", "the held finger moves to a UI widget's centre (whatever covers it) or a\n"
+                                   "screen point in one frame"}},
+         [](const Line& l, Command& c, std::string& e) { return ParsePointer(l, c, e, Verb::Move); }},
+        {"release",
+         "release",
+         {{"release", "the held finger goes up where it was last moved"}},
+         [](const Line& l, Command& c, std::string& e) { return NoArgs(l, c, e, Verb::Release); }},
         {"click", "click PATH", {{"click PATH", "click the UI widget at that object path"}}, ParseClick},
         {"key", "key back | key home", {{"key back | key home", "press a key"}}, ParseKey},
         {"pause",
@@ -387,7 +483,8 @@ const std::vector<VerbSpec>& Verbs() {
          "call OBJECT COMPONENT METHOD [ARG]",
          {{"call OBJECT COMPONENT METHOD [ARG]", "call a component method that scenes may bind"},
           {"call - CLASS METHOD [ARG]", "call one of the game's static operations: SaveManager SaveSleep,\n"
-                                        "RemoveSleep, AddInventoryItem, RemoveInventoryItem (one), SaveGacha, SaveGame"}},
+                                        "RemoveSleep, AddInventoryItem, RemoveInventoryItem (one), SaveGacha, SaveGame,\n"
+                                        "PhotoPage SavePhoto"}},
          ParseCall},
         {"sdk",
          "sdk ANSWER ...",
@@ -396,7 +493,8 @@ const std::vector<VerbSpec>& Verbs() {
           {"sdk login ok|fail, logout, init ok|fail, switch", "the SDK's account messages"},
           {"sdk pay CODE PRODUCT ORDER", "a pay answer (type 5; CODE 0 paid, 1 failed)"},
           {"sdk redeem NUMBER TYPE MSG", "a gift-code answer (type 6)"},
-          {"sdk ad TYPE STATUS [CODE]", "an advert status (type 14)"}},
+          {"sdk ad TYPE STATUS [CODE]", "an advert status (type 14)"},
+          {"sdk order PRODUCT [PRICE]", "the facade's PayCall for PRODUCT; [event] order paid|failed PRODUCT ORDER"}},
          ParseOutside},
         {"nettime",
          "nettime DATE | nettime fail TEXT",

@@ -53,6 +53,10 @@ enum class Verb {
     Expect,
     Call,    ///< call OBJECT COMPONENT METHOD [ARG]
     Outside, ///< sdk ... / store ...: answers of the outside world (see Command::target)
+    Hold,    ///< hold PATH DURATION / hold X Y DURATION: one press held still
+    Press,   ///< press PATH / press X Y: the held pointer goes down
+    Move,    ///< move PATH / move X Y: the held pointer moves
+    Release, ///< release: the held pointer goes up
 };
 
 enum class KeyName {
@@ -73,11 +77,11 @@ struct Command {
     Verb verb = Verb::Frames;
     std::string source; ///< the line as written, comment and outer blanks removed
 
-    long long frames = 0; ///< Frames, Wait
+    long long frames = 0; ///< Frames, Wait, Hold
     ClockMove clock;      ///< Clock
-    std::string target;   ///< Tap (object), Click (widget path), Call (object), Outside ("sdk", "store")
-    float x = 0, y = 0;   ///< TapPoint; Drag: the start
-    float x2 = 0, y2 = 0; ///< Drag: the end (frames: the drag's length, default kDragFrames)
+    std::string target;   ///< Tap (object), Click, Drag, Hold (widget path), Call (object), Outside ("sdk", "store")
+    float x = 0, y = 0;   ///< TapPoint, Hold, Press, Move: the point; Drag: the start
+    float x2 = 0, y2 = 0; ///< Drag: the end, or the move from a widget's centre (frames: the drag's length, default kDragFrames)
     KeyName key = KeyName::Back;
 
     Expr expr;                           ///< Get, Set, Expect

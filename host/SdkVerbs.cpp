@@ -1,5 +1,6 @@
 #include "host/SdkVerbs.h"
 
+#include "host/ScreenLaunch.h"
 #include "platform/Json.h"
 #include "platform/Messages.h"
 
@@ -106,9 +107,10 @@ bool SendSdkAnswer(const std::string& words, std::string& error) {
         Deliver(SdkMessage(14, engine::json::TreeText(body)));
         return true;
     }
+    if (verb == "order") return PlaceOrder(w, error);
     error = "sdk: unknown answer '" + words +
             "' (send TEXT, login ok|fail, logout, init ok|fail, switch, video CODE, pay CODE PRODUCT ORDER, redeem NUMBER "
-            "TYPE MSG, ad TYPE STATUS [CODE])";
+            "TYPE MSG, ad TYPE STATUS [CODE], order PRODUCT [PRICE])";
     return false;
 }
 

@@ -13,6 +13,7 @@ namespace host {
 ///   pay CODE PRODUCT ORDER        type 5
 ///   redeem NUMBER TYPE MSG        type 6
 ///   ad TYPE STATUS [CODE]         type 14
+///   order PRODUCT [PRICE]         not an answer: the facade's PayCall, its outcome recorded (ScreenLaunch.h)
 /// False, with `error` set, for words it does not know.
 bool SendSdkAnswer(const std::string& words, std::string& error);
 

@@ -69,8 +69,10 @@ void Animator::EnsureValues() {
     if (valuesReady_ && values_.size() == parameters.size()) return;
     const std::size_t had = valuesReady_ ? values_.size() : 0;
     values_.resize(parameters.size());
-    for (std::size_t i = had; i < parameters.size(); ++i)
+    for (std::size_t i = had; i < parameters.size(); ++i) {
         values_[i].value = parameters[i].type == ParameterType::Bool && parameters[i].defaultBool;
+        values_[i].integer = parameters[i].type == ParameterType::Int ? parameters[i].defaultInt : 0;
+    }
     valuesReady_ = true;
 }
 
@@ -99,6 +101,23 @@ bool Animator::GetBool(std::string_view name) const {
     if (index < 0 || parameters[index].type != ParameterType::Bool) return false;
     if (!valuesReady_ || static_cast<std::size_t>(index) >= values_.size()) return parameters[index].defaultBool;
     return values_[index].value;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    EnsureValues();
+    const int index = FindParameter(name);
+    if (index < 0 || parameters[index].type != ParameterType::Int) {
+        Log::Error("Animator on '" + gameObject().Path() + "' has no integer parameter '" + std::string(name) + "'");
+        return;
+    }
+    values_[index].integer = value;
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    const int index = FindParameter(name);
+    if (index < 0 || parameters[index].type != ParameterType::Int) return 0;
+    if (!valuesReady_ || static_cast<std::size_t>(index) >= values_.size()) return parameters[index].defaultInt;
+    return values_[index].integer;
 }
 
 void Animator::SetTrigger(std::string_view name) {
@@ -184,8 +203,29 @@ bool Animator::ConditionsHold(const Transition& transition) const {
     for (const Condition& condition : transition.conditions) {
         const int index = FindParameter(condition.parameter);
         if (index < 0) return false;
-        const bool value = static_cast<std::size_t>(index) < values_.size() && values_[index].value;
-        if (parameters[index].type == ParameterType::Trigger) {
+        const bool known = static_cast<std::size_t>(index) < values_.size();
+        const bool value = known && values_[index].value;
+        if (parameters[index].type == ParameterType::Int) {
+            const int integer = known ? values_[index].integer : parameters[index].defaultInt;
+            bool holds = false;
+            switch (condition.mode) {
+            case ConditionMode::Equals:
+                holds = integer == condition.threshold;
+                break;
+            case ConditionMode::NotEqual:
+                holds = integer != condition.threshold;
+                break;
+            case ConditionMode::Greater:
+                holds = integer > condition.threshold;
+                break;
+            case ConditionMode::Less:
+                holds = integer < condition.threshold;
+                break;
+            default:
+                break; // If and IfNot say nothing about an integer
+            }
+            if (!holds) return false;
+        } else if (parameters[index].type == ParameterType::Trigger) {
             if (condition.mode != ConditionMode::If || !value) return false;
         } else if (value != (condition.mode == ConditionMode::If)) {
             return false;

@@ -1,7 +1,7 @@
 #pragma once
 // Animator: a small state machine of animation clips, driven at the engine's Animation stage.
 //
-// Content lists bool and trigger parameters, states (a clip: its length in seconds, looping or
+// Content lists bool, integer and trigger parameters, states (a clip: its length in seconds, looping or
 // not, and events at set times that call component methods by name, as any Event binding does),
 // and transitions between states on parameters:
 //
@@ -45,11 +45,16 @@ class Animator : public Behaviour {
   public:
     enum class ParameterType {
         Bool,
-        Trigger
+        Trigger,
+        Int
     };
     enum class ConditionMode {
-        If,   ///< the bool is true, or the trigger is set
-        IfNot ///< the bool is false
+        If,     ///< the bool is true, or the trigger is set
+        IfNot,  ///< the bool is false
+        Equals, ///< the integer equals the threshold
+        NotEqual,
+        Greater, ///< the integer is above the threshold
+        Less
     };
 
     struct Parameter {
@@ -57,11 +62,13 @@ class Animator : public Behaviour {
         std::string name;
         ParameterType type = ParameterType::Bool;
         bool defaultBool = false;
+        int defaultInt = 0;
 
         template <class V> void Reflect(V& v) {
             v.Field("name", name);
             v.Field("type", type);
             v.Field("defaultBool", defaultBool);
+            v.Field("defaultInt", defaultInt);
         }
     };
 
@@ -97,10 +104,12 @@ class Animator : public Behaviour {
         static constexpr RecordInfo kRecord{"Animator+Condition", RecordKind::Struct};
         std::string parameter;
         ConditionMode mode = ConditionMode::If;
+        int threshold = 0; ///< integer conditions compare against it
 
         template <class V> void Reflect(V& v) {
             v.Field("parameter", parameter);
             v.Field("mode", mode);
+            v.Field("threshold", threshold);
         }
     };
 
@@ -146,6 +155,8 @@ class Animator : public Behaviour {
     // parameters (an unknown name is logged as an error naming the object, and changes nothing)
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     /// The trigger is set and no transition has used it.
@@ -176,6 +187,7 @@ class Animator : public Behaviour {
   private:
     struct ParameterValue {
         bool value = false;
+        int integer = 0;
     };
     void SetTriggerByName(const std::string& name) { SetTrigger(name); }
     void ResetTriggerByName(const std::string& name) { ResetTrigger(name); }
@@ -205,6 +217,8 @@ class Animator : public Behaviour {
 } // namespace engine
 
 NIBU_REFLECT_ENUM(engine::Animator::ParameterType, "Animator+ParameterType", {"Bool", engine::Animator::ParameterType::Bool},
-                  {"Trigger", engine::Animator::ParameterType::Trigger});
+                  {"Trigger", engine::Animator::ParameterType::Trigger}, {"Int", engine::Animator::ParameterType::Int});
 NIBU_REFLECT_ENUM(engine::Animator::ConditionMode, "Animator+ConditionMode", {"If", engine::Animator::ConditionMode::If},
-                  {"IfNot", engine::Animator::ConditionMode::IfNot});
+                  {"IfNot", engine::Animator::ConditionMode::IfNot}, {"Equals", engine::Animator::ConditionMode::Equals},
+                  {"NotEqual", engine::Animator::ConditionMode::NotEqual}, {"Greater", engine::Animator::ConditionMode::Greater},
+                  {"Less", engine::Animator::ConditionMode::Less});

@@ -10,10 +10,15 @@
 #include "platform/Math.h"
 #include "platform/Reflect.h"
 
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class Texture;
+class RenderTexture;
 
 class Camera : public Behaviour {
   public:
@@ -53,6 +58,27 @@ class Camera : public Behaviour {
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     Vector3 ScreenToViewportPoint(Vector3 screen) const;
     Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+
+    // rendering
+    /// The texture Render draws into; null draws nothing (the device screen is not a buffer).
+    std::shared_ptr<RenderTexture> targetTexture;
+    /// Draws the view into targetTexture (see RenderInto). False without a target.
+    bool Render() const;
+    /// Draws the view over the whole of `target`: the background colour, then every active and
+    /// enabled SpriteRenderer on the culling mask with a sprite, as its bounds filled with its
+    /// tinted colour (alpha-blended), lowest sortingOrder first, then hierarchy order. A sprite's
+    /// bounds are one world unit square around its position times its world scale (the sample
+    /// content's sprites are one unit at their scale 1). False when the target is destroyed.
+    bool RenderInto(Texture& target) const;
+    /// The world bounds RenderInto fills for a sprite renderer's object.
+    static Rect SpriteBounds(const GameObject& object);
 };
+
+/// Reading the device screen back: every active camera by depth (lowest first) drawn into one
+/// screen-size texture, then the overlay canvases' visible graphics on top (their screen rects in
+/// their colour times their canvas groups' alpha; an image or raw image showing a texture copies
+/// that texture's pixels, scaled to the rect). Returns null (with `error`) when the screen size is
+/// refused for a texture.
+std::shared_ptr<Texture> CaptureScreenshotAsTexture(std::string name = {}, std::string* error = nullptr);
 
 } // namespace engine

@@ -8,7 +8,9 @@
 #include <array>
 #include <cctype>
 #include <deque>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -38,6 +40,8 @@ struct InputState {
     Vector2 mouse;
     std::array<bool, kMouseButtons> mouseHeld{}, mouseDown{}, mouseUp{};
     bool simulateMouse = true;
+    // Fingers pressed by QueuePress and not yet released, with the point each was last queued at.
+    std::vector<std::pair<int, Vector2>> held;
 };
 
 // Function-local so that static initialisers of other files may queue or install safely.
@@ -260,6 +264,13 @@ void Input::QueueDrag(Vector2 from, Vector2 to, int steps, int fingerId) {
     Put(frame, TouchEvent(fingerId, TouchPhase::Ended, to));
 }
 
+void Input::QueueHold(Vector2 screenPoint, int frames, int fingerId) {
+    frames = std::max(frames, 1);
+    const std::size_t frame = FreeFrameForFinger(fingerId);
+    Put(frame, TouchEvent(fingerId, TouchPhase::Began, screenPoint));
+    Put(frame + static_cast<std::size_t>(frames), TouchEvent(fingerId, TouchPhase::Ended, screenPoint));
+}
+
 void Input::QueueKey(Key key) {
     if (!ValidKey(key)) return;
     const std::size_t frame = FreeFrameForKey(key);
@@ -312,6 +323,46 @@ void Input::QueueMouseButton(int button, bool down, Vector2 position) {
 
 int Input::pendingFrames() {
     return static_cast<int>(S().frames.size());
+}
+
+namespace {
+
+std::pair<int, Vector2>* HeldEntry(int fingerId) {
+    auto& held = S().held;
+    const auto it = std::find_if(held.begin(), held.end(), [fingerId](const auto& h) { return h.first == fingerId; });
+    return it == held.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+bool Input::QueuePress(Vector2 screenPoint, int fingerId) {
+    if (HeldEntry(fingerId)) return false;
+    QueueTouch(fingerId, TouchPhase::Began, screenPoint);
+    S().held.emplace_back(fingerId, screenPoint);
+    return true;
+}
+
+bool Input::QueueMove(Vector2 screenPoint, int fingerId) {
+    std::pair<int, Vector2>* held = HeldEntry(fingerId);
+    if (!held) return false;
+    QueueTouch(fingerId, TouchPhase::Moved, screenPoint);
+    held->second = screenPoint;
+    return true;
+}
+
+bool Input::QueueRelease(int fingerId) {
+    std::pair<int, Vector2>* held = HeldEntry(fingerId);
+    if (!held) return false;
+    QueueTouch(fingerId, TouchPhase::Ended, held->second);
+    auto& all = S().held;
+    all.erase(all.begin() + (held - all.data()));
+    return true;
+}
+
+std::optional<Vector2> Input::HeldPointer(int fingerId) {
+    const std::pair<int, Vector2>* held = HeldEntry(fingerId);
+    if (!held) return std::nullopt;
+    return held->second;
 }
 
 void Input::Clear() {

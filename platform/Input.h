@@ -18,6 +18,7 @@
 
 #include "platform/Math.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -93,6 +94,18 @@ class Input {
     /// Began at `from`, then equal steps towards `to`: steps-1 Moved frames and an Ended frame
     /// that makes the last step (so the release carries a delta, and a drag is no tap).
     static void QueueDrag(Vector2 from, Vector2 to, int steps = 5, int fingerId = 0);
+    /// Began at the point, held still (Stationary) for frames-1 frames, Ended there on the frame
+    /// after: a press that lasts `frames` frames.
+    static void QueueHold(Vector2 screenPoint, int frames, int fingerId = 0);
+    /// A held pointer, for presses whose length and path the caller decides frame by frame:
+    /// QueuePress puts the finger down (after everything queued for it), QueueMove moves it,
+    /// QueueRelease lifts it where it was last moved. Each is false, queueing nothing, when the
+    /// finger is already held (press) or not held (move, release).
+    static bool QueuePress(Vector2 screenPoint, int fingerId = 0);
+    static bool QueueMove(Vector2 screenPoint, int fingerId = 0);
+    static bool QueueRelease(int fingerId = 0);
+    /// Where a finger held by QueuePress was last queued; none when it is not held.
+    static std::optional<Vector2> HeldPointer(int fingerId = 0);
     /// Pressed in one frame and released in the next.
     static void QueueKey(Key key);
     static void QueueKeyDown(Key key);
@@ -101,7 +114,7 @@ class Input {
     static void QueueMouseButton(int button, bool down, Vector2 position);
     /// Frames of queued events not yet applied.
     static int pendingFrames();
-    /// Drops queued events and the current state (touches lifted without an Ended phase).
+    /// Drops queued events, held pointers and the current state (touches lifted without an Ended phase).
     static void Clear();
 
     static void SetSimulateMouseWithTouches(bool simulate);

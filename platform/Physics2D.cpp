@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Project.h"
 #include "platform/Statics.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ namespace engine {
 
 NIBU_COMPONENT(BoxCollider2D);
 NIBU_COMPONENT(CircleCollider2D);
+NIBU_COMPONENT(Rigidbody2D);
 
 namespace {
 
@@ -29,6 +31,19 @@ namespace {
 std::vector<Collider2D*>& Colliders() {
     static std::vector<Collider2D*> colliders;
     return colliders;
+}
+
+// Every rigid body that exists, in creation order, like the colliders.
+std::vector<Rigidbody2D*>& Bodies() {
+    static std::vector<Rigidbody2D*> bodies;
+    return bodies;
+}
+
+constexpr Vector2 kDefaultGravity{0.f, -9.81f};
+
+Vector2& Gravity() {
+    static Vector2 gravity = kDefaultGravity;
+    return gravity;
 }
 
 std::uint64_t& NextCreationIndex() {
@@ -312,6 +327,60 @@ GameObject* Collision2D::gameObject() const {
     return collider ? &collider->gameObject() : nullptr;
 }
 
+// ---- rigid bodies ----
+
+Rigidbody2D::Rigidbody2D() {
+    Bodies().push_back(this);
+}
+
+Rigidbody2D::~Rigidbody2D() {
+    std::erase(Bodies(), this);
+}
+
+Vector2 Rigidbody2D::position() const {
+    return Vector2(transform().position());
+}
+
+void Rigidbody2D::MovePosition(Vector2 target) {
+    moveQueued_ = true;
+    moveTarget_ = target;
+}
+
+void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+    if (bodyType != RigidbodyType2D::Dynamic) return;
+    if (mode == ForceMode2D::Impulse)
+        velocity = velocity + force * (1.f / (mass > 0.f ? mass : 1.f));
+    else
+        force_ = force_ + force;
+}
+
+bool Rigidbody2D::IsSimulated() const {
+    if (id().IsNull()) return false;
+    return isActiveAndEnabled() && !IsPendingDestroy();
+}
+
+void Rigidbody2D::Integrate(float dt, Vector2 gravity) {
+    if (bodyType == RigidbodyType2D::Static) {
+        moveQueued_ = false;
+        force_ = {};
+        return;
+    }
+    if (bodyType == RigidbodyType2D::Dynamic) {
+        const float inverseMass = 1.f / (mass > 0.f ? mass : 1.f);
+        velocity = velocity + (gravity * gravityScale + force_ * inverseMass) * dt;
+        if (drag > 0.f) velocity = velocity * (1.f / (1.f + drag * dt));
+    }
+    force_ = {};
+    Transform& t = transform();
+    const Vector3 at = t.position();
+    if (moveQueued_) {
+        moveQueued_ = false;
+        t.SetPosition({moveTarget_.x, moveTarget_.y, at.z});
+    } else {
+        t.SetPosition({at.x + velocity.x * dt, at.y + velocity.y * dt, at.z});
+    }
+}
+
 // ---- queries ----
 
 bool Physics2D::queriesHitTriggers() {
@@ -358,6 +427,13 @@ std::vector<Collider2D*> Physics2D::OverlapShapeAll(const Shape2D& shape, int la
 
 // ---- trigger messages ----
 
+Vector2 Physics2D::gravity() {
+    return Gravity();
+}
+void Physics2D::SetGravity(Vector2 gravity) {
+    Gravity() = gravity;
+}
+
 void Physics2D::Install() {
     static bool installed = false;
     if (installed) return;
@@ -371,11 +447,20 @@ void Physics2D::Install() {
             PressedColliders().clear();
             TouchingPairs().clear();
             HitTriggers() = true;
+            Gravity() = kDefaultGravity;
         },
         "Physics2D");
 }
 
 void Physics2D::Step() {
+    // Bodies made or destroyed by a body's step wait for the next: iterate a copy by handle.
+    std::vector<Ref<Rigidbody2D>> bodies(Bodies().begin(), Bodies().end());
+    const float dt = Time::fixedDeltaTime();
+    for (const Ref<Rigidbody2D>& ref : bodies) {
+        Rigidbody2D* body = ref.Get();
+        if (body != nullptr && body->IsSimulated()) body->Integrate(dt, Gravity());
+    }
+
     std::vector<Collider2D*> live;
     for (Collider2D* c : Colliders()) {
         if (c->IsQueryable()) live.push_back(c);

@@ -10,8 +10,13 @@
 // collider with the colliders it overlaps, where at least one of the two objects carries a body
 // (a PhysicsBody2D component), and sends OnTriggerEnter2D on the first
 // step of an overlap, OnTriggerStay2D on the following ones and OnTriggerExit2D when it ends or one
-// side is disabled, to every Behaviour of both objects. Collision messages need rigid bodies,
-// which the engine does not simulate: they are declared and never sent.
+// side is disabled, to every Behaviour of both objects.
+//
+// Rigid bodies: in the same fixed step, before the trigger pairing, every simulated Rigidbody2D
+// (enabled, active in the hierarchy, not marked for destruction) takes gravity and the forces
+// added since the last step into its velocity, then moves its object by the velocity, or to the
+// position MovePosition asked for. Bodies do not collide: collision messages are declared and
+// never sent, and bodies pass through colliders.
 //
 // Presses: in the Input stage, a touch that begins and ends on the same collider sends
 // OnMouseDown to that object's Behaviours (see DispatchPresses).
@@ -63,6 +68,56 @@ template <> struct ContentField<LayerMask> {
 class PhysicsBody2D {
   public:
     virtual ~PhysicsBody2D() = default;
+};
+
+enum class RigidbodyType2D {
+    Dynamic,   ///< gravity, forces and velocity
+    Kinematic, ///< velocity and MovePosition only
+    Static     ///< never moves
+};
+enum class ForceMode2D {
+    Force,  ///< spread over the next fixed step (mass x acceleration)
+    Impulse ///< a change of momentum at once
+};
+
+/// A 2D rigid body: velocity, gravity and impulses, stepped in the fixed step (see the banner).
+class Rigidbody2D : public Behaviour, public PhysicsBody2D {
+  public:
+    RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
+    float mass = 1.f;         ///< at or below 0 the body moves as if its mass were 1
+    float gravityScale = 1.f; ///< times Physics2D::gravity()
+    float drag = 0.f;         ///< linear damping per second
+    Vector2 velocity;         ///< world units per second
+
+    Rigidbody2D();
+    ~Rigidbody2D() override;
+
+    template <class V> void Reflect(V& v) {
+        v.Field("bodyType", bodyType);
+        v.Field("mass", mass);
+        v.Field("gravityScale", gravityScale);
+        v.Field("drag", drag);
+        v.Field("velocity", velocity);
+    }
+
+    /// The object's world position in the plane.
+    Vector2 position() const;
+    /// Places the body at `target` at the next physics step (instead of moving it by its velocity
+    /// that step); the velocity is kept. A later call in the same step wins.
+    void MovePosition(Vector2 target);
+    /// A Force is applied over the next step; an Impulse changes the velocity at once by
+    /// impulse / mass. Static bodies ignore both, kinematic bodies too.
+    void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
+    /// Simulated this step: enabled, active in the hierarchy, not marked for destruction.
+    bool IsSimulated() const;
+
+    /// One step of dt seconds (Physics2D::Step calls it for every simulated body).
+    void Integrate(float dt, Vector2 gravity);
+
+  private:
+    Vector2 force_;
+    bool moveQueued_ = false;
+    Vector2 moveTarget_;
 };
 
 /// A collider's placement in the world: an oriented box or a circle.
@@ -162,9 +217,13 @@ class Physics2D {
     /// Any collider shape against the world.
     static std::vector<Collider2D*> OverlapShapeAll(const Shape2D& shape, int layerMask = kAllLayers);
 
+    /// Gravity for rigid bodies, (0, -9.81) unless set.
+    static Vector2 gravity();
+    static void SetGravity(Vector2 gravity);
+
     /// Registers the fixed-step hook once (done by a static initialiser of Physics2D.cpp).
     static void Install();
-    /// One fixed step of the module: the trigger messages. The hook calls it.
+    /// One fixed step of the module: the rigid bodies, then the trigger messages. The hook calls it.
     static void Step();
     /// The collider-pressed message: a touch that began and ended on the same queryable collider
     /// (the oldest under the point, seen through the main camera) sends OnMouseDown to the
@@ -173,3 +232,6 @@ class Physics2D {
 };
 
 } // namespace engine
+
+NIBU_REFLECT_ENUM(engine::RigidbodyType2D, "RigidbodyType2D", {"Dynamic", engine::RigidbodyType2D::Dynamic},
+                  {"Kinematic", engine::RigidbodyType2D::Kinematic}, {"Static", engine::RigidbodyType2D::Static});

@@ -5,6 +5,7 @@
 #include "platform/Device.h"
 #include "platform/GameObject.h"
 #include "platform/Text.h"
+#include "platform/Texture.h"
 #include "platform/UIEvents.h"
 
 #include <algorithm>
@@ -24,6 +25,10 @@ NIBU_COMPONENT(VerticalLayoutGroup);
 NIBU_COMPONENT(Text);
 NIBU_COMPONENT(Button);
 NIBU_COMPONENT(Slider);
+NIBU_COMPONENT(RawImage);
+NIBU_COMPONENT(Toggle);
+NIBU_COMPONENT(Dropdown);
+NIBU_COMPONENT(InputField);
 
 namespace {
 
@@ -323,6 +328,10 @@ Rect Graphic::ScreenRect() const {
     return UILayout::Of(gameObject()).Screen();
 }
 
+bool RawImage::HasTextureObject() const {
+    return textureObject && !textureObject->IsDestroyed();
+}
+
 float Graphic::EffectiveAlpha() const {
     return color.a * CanvasGroup::EffectOn(gameObject()).alpha;
 }
@@ -423,6 +432,56 @@ float Slider::normalizedValue() const {
 
 bool Slider::IsInteractable() const {
     return interactable && CanvasGroup::EffectOn(gameObject()).interactable;
+}
+
+// ---- Toggle, Dropdown, InputField ----
+
+void Toggle::SetIsOn(bool on) {
+    if (isOn_ == on) return;
+    isOn_ = on;
+    onValueChanged.Invoke();
+}
+
+bool Toggle::IsInteractable() const {
+    return interactable && CanvasGroup::EffectOn(gameObject()).interactable;
+}
+
+void Toggle::OnPointerClick(const PointerEventData& event) {
+    (void)event;
+    if (gameObject().activeInHierarchy() && isActiveAndEnabled() && IsInteractable()) SetIsOn(!isOn_);
+}
+
+int Dropdown::value() const {
+    if (options.empty()) return 0;
+    return std::clamp(value_, 0, static_cast<int>(options.size()) - 1);
+}
+
+void Dropdown::SetValue(int v) {
+    const int before = value();
+    SetValueWithoutNotify(v);
+    if (value() != before) onValueChanged.Invoke();
+}
+
+void Dropdown::SetValueWithoutNotify(int v) {
+    value_ = options.empty() ? 0 : std::clamp(v, 0, static_cast<int>(options.size()) - 1);
+    RefreshShownValue();
+}
+
+void Dropdown::RefreshShownValue() {
+    Text* caption = captionText.Get();
+    if (!caption) return;
+    caption->text = options.empty() ? std::string() : options[static_cast<std::size_t>(value())];
+}
+
+void InputField::SetText(const std::string& text) {
+    const bool changed = text != text_;
+    SetTextWithoutNotify(text);
+    if (changed) onValueChanged.Invoke();
+}
+
+void InputField::SetTextWithoutNotify(const std::string& text) {
+    text_ = text;
+    if (Text* label = textComponent.Get()) label->text = text_;
 }
 
 // ---- Button ----

@@ -24,13 +24,17 @@
 #include "platform/Transform.h"
 #include "platform/UIEvents.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 class Canvas;
 class Camera;
+class Sprite;
+class Texture;
 
 class RectTransform : public Transform {
   public:
@@ -175,6 +179,7 @@ class Graphic : public Behaviour {
   public:
     Color color = Color::white();
     bool raycastTarget = true;
+    bool maskable = true; ///< whether masks may clip it; state only, nothing clips in this engine
 
     /// Active and enabled, raycastTarget, under an enabled root canvas, and every canvas group
     /// above blocks raycasts.
@@ -189,6 +194,10 @@ class Image : public Graphic {
     std::string sprite; ///< resource path of the sprite ("" = none, a plain coloured rectangle)
     float fillAmount = 1.f;
     bool preserveAspect = false;
+    /// A sprite made at run time (a loaded photo); shown instead of `sprite` when set.
+    std::shared_ptr<Sprite> spriteObject;
+    /// Shown instead of both when set.
+    std::shared_ptr<Sprite> overrideSprite;
 
     template <class V> void Reflect(V& v) {
         v.Field("color", color);
@@ -197,6 +206,26 @@ class Image : public Graphic {
         v.Field("fillAmount", fillAmount);
         v.Field("preserveAspect", preserveAspect);
     }
+};
+
+/// A texture shown in a rectangle: the part of it inside uvRect (fractions of the texture, (0, 0)
+/// bottom-left) stretched over the widget's rect. Content names a texture by resource path; code
+/// shows one made at run time (a photo, a render texture) through textureObject, which wins.
+class RawImage : public Graphic {
+  public:
+    std::string texture;                    ///< resource path of the texture ("" = none)
+    Rect uvRect{0.f, 0.f, 1.f, 1.f};        ///< the part of the texture shown
+    std::shared_ptr<Texture> textureObject; ///< a texture made at run time; shown instead of `texture`
+
+    template <class V> void Reflect(V& v) {
+        v.Field("color", color);
+        v.Field("raycastTarget", raycastTarget);
+        v.Field("texture", texture);
+        v.Field("uvRect", uvRect);
+    }
+
+    /// A run-time texture is set and not destroyed.
+    bool HasTextureObject() const;
 };
 
 /// A text label. Its line count is measured with a fixed per-character width, not a font: an ASCII
@@ -247,6 +276,7 @@ class Slider : public Behaviour {
         v.Field("value", value_);
         v.Field("onValueChanged", onValueChanged);
     }
+    template <class M> static void ReflectMethods(M& m) { m.Method("SetValue", &Slider::SetValue); }
 
     float value() const { return Constrain(value_); }
     /// Stores `v` clamped (and rounded); raises onValueChanged when that changes the value.
@@ -261,6 +291,97 @@ class Slider : public Behaviour {
   private:
     float Constrain(float v) const;
     float value_ = 0.f;
+};
+
+// Value widgets (Slider, Toggle, Dropdown, InputField) share one rule: the plain setter is what
+// the player does and raises onValueChanged when the value changes; the ...WithoutNotify setter is
+// what code does to show a stored value (a page's Open) and raises nothing.
+
+/// An on/off switch. A click flips it (the player's change).
+class Toggle : public Behaviour, public PointerClickHandler {
+  public:
+    bool interactable = true;
+    Event onValueChanged;
+
+    template <class V> void Reflect(V& v) {
+        v.Field("interactable", interactable);
+        v.Field("isOn", isOn_);
+        v.Field("onValueChanged", onValueChanged);
+    }
+    template <class M> static void ReflectMethods(M& m) { m.Method("SetIsOn", &Toggle::SetIsOn); }
+
+    bool isOn() const { return isOn_; }
+    /// Stores the state; raises onValueChanged when it changes.
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+    /// interactable and no canvas group above turns interaction off.
+    bool IsInteractable() const;
+    /// Flips the state when active and interactable.
+    void OnPointerClick(const PointerEventData& event) override;
+
+  private:
+    bool isOn_ = false;
+};
+
+/// A choice among option texts. The value reads clamped to the options (0 with none); the caption
+/// label shows the chosen option after RefreshShownValue (and after every SetValue). The list is
+/// not drawn: the host and code choose.
+class Dropdown : public Behaviour {
+  public:
+    bool interactable = true;
+    std::vector<std::string> options;
+    Ref<Text> captionText; ///< shows the chosen option
+    Event onValueChanged;
+
+    template <class V> void Reflect(V& v) {
+        v.Field("interactable", interactable);
+        v.Field("options", options);
+        v.Field("value", value_);
+        v.Field("captionText", captionText);
+        v.Field("onValueChanged", onValueChanged);
+    }
+    template <class M> static void ReflectMethods(M& m) { m.Method("SetValue", &Dropdown::SetValue); }
+
+    int value() const;
+    /// Stores the choice clamped to the options; raises onValueChanged when that changes it.
+    void SetValue(int value);
+    void SetValueWithoutNotify(int value);
+    /// Writes the chosen option into the caption label.
+    void RefreshShownValue();
+
+  private:
+    int value_ = 0;
+};
+
+/// A line of editable text, shown through its text label. Typing is not simulated: the host and
+/// code set the text. onEndEdit is raised by EndEdit (the player leaving the field).
+class InputField : public Behaviour {
+  public:
+    bool interactable = true;
+    Ref<Text> textComponent; ///< shows the text
+    Event onValueChanged;
+    Event onEndEdit;
+
+    template <class V> void Reflect(V& v) {
+        v.Field("interactable", interactable);
+        v.Field("text", text_);
+        v.Field("textComponent", textComponent);
+        v.Field("onValueChanged", onValueChanged);
+        v.Field("onEndEdit", onEndEdit);
+    }
+    template <class M> static void ReflectMethods(M& m) {
+        m.Method("SetText", &InputField::SetText);
+        m.Method("EndEdit", &InputField::EndEdit);
+    }
+
+    const std::string& text() const { return text_; }
+    /// Stores the text and shows it; raises onValueChanged when it changes.
+    void SetText(const std::string& text);
+    void SetTextWithoutNotify(const std::string& text);
+    void EndEdit() { onEndEdit.Invoke(); }
+
+  private:
+    std::string text_;
 };
 
 /// A clickable widget. Its hit area is its target graphic (by default the Graphic on its object).

@@ -538,8 +538,13 @@ engine::Routine DialogueManager::PlayConvo(Conversation convo) {
                 // writing into this state, never into a finished routine.
                 auto result = std::make_shared<std::optional<ShowResult>>();
                 if (AdManagerChinese* ads = AdManagerChinese::instance) {
-                    co_await ads->ShowRewardedVideo(
-                        [result](bool earned) { *result = earned ? ShowResult::Finished : ShowResult::Failed; });
+                    // The callback and the routine are named before the await: g++ 12 drops a
+                    // count of a shared_ptr captured by a temporary inside a co_await expression.
+                    std::function<void(bool)> onAnswer = [result](bool earned) {
+                        *result = earned ? ShowResult::Finished : ShowResult::Failed;
+                    };
+                    engine::Routine video = ads->ShowRewardedVideo(std::move(onAnswer));
+                    co_await std::move(video);
                 } else {
                     engine::Log::Error("DialogueManager '" + gameObject().Path() + "': no AdManagerChinese to show the video");
                     *result = ShowResult::Failed;

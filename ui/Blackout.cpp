@@ -51,7 +51,7 @@ void Blackout::RemoveBacking() {
 }
 
 void Blackout::SetRadius(float radius) {
-    if (UICircle* iris = circle.Get()) iris->Radius = radius;
+    if (UICircle* iris = circle.Get()) iris->SetRadius(radius);
 }
 
 float Blackout::CircleEase(float t) const {

@@ -1,8 +1,9 @@
 #pragma once
-// The daily-prize popup of the main scene, driven through its animator bool "DailyPopIndisplay"
-// (true while the popup is shown).
-// Stand-in: the bool as a field, set by SetBool (other names are logged and ignored); no
-// animation, and nothing closes the popup but a scene call to SetBool or Close.
+// The daily-prize popup of the main scene (GameManager._dailyPopUpAnim), driven through its
+// animator bool "DailyPopIndisplay" (true while the popup is shown). With an Animator on the same
+// object the bool goes to it, and the scene's hide clip deactivates the object at its end; without
+// one a false bool hides the object at once. The field mirrors the bool, and falls back to false
+// when the object deactivates, as the animator's parameters do.
 
 #include "platform/Component.h"
 #include "platform/Reflect.h"
@@ -16,8 +17,10 @@ class DailyPopUp : public engine::Behaviour {
     template <class V> void Reflect(V& v) { v.Field("DailyPopIndisplay", DailyPopIndisplay); }
     template <class M> static void ReflectMethods(M& m) { m.Method("Close", &DailyPopUp::Close); }
 
-    /// The animator's bool parameter by name.
+    /// The animator's bool parameter by name (other names are logged and ignored).
     void SetBool(const std::string& name, bool value);
-    /// Clears the shown bool and hides the popup's object.
+    /// Clears the shown bool and hides the popup's object at once.
     void Close();
+
+    void OnDisable() override;
 };

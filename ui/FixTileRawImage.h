@@ -1,27 +1,36 @@
 #pragma once
-// A raw image that tiles its texture over its rectangle; the fade overlay keeps one behind it for
-// the game over's backing.
-// Stand-in: the texture's resource path and its tile size; the tiling itself is not drawn.
+// A raw image that tiles its texture in square tiles whatever its rectangle's shape: when the
+// rectangle changes size, the shown part of the texture (uvRect) keeps its corner and takes
+// tileScale tiles across the shorter side and as many as fit along the longer one. It scrolls
+// like RawImageScroll. The fade overlay keeps one behind it for the game over's backing.
 
 #include "platform/Math.h"
 #include "platform/Reflect.h"
 #include "platform/UI.h"
 
-#include <string>
-
-class FixTileRawImage : public engine::Graphic {
+class FixTileRawImage : public engine::RawImage {
   public:
-    std::string texture;            ///< resource path of the tiled texture ("" = none)
-    engine::Vector2 tileSize{1, 1}; ///< one tile, canvas pixels
+    float tileScale = 1.f;       ///< tiles across the rectangle's shorter side
+    engine::Vector2 scrollSpeed; ///< texture coordinates per second
 
     template <class V> void Reflect(V& v) {
-        v.Field("color", color);
-        v.Field("raycastTarget", raycastTarget);
-        v.Field("texture", texture);
-        v.Field("tileSize", tileSize);
+        RawImage::Reflect(v);
+        v.Field("tileScale", tileScale);
+        v.Field("scrollSpeed", scrollSpeed);
     }
 
-    bool HasTexture() const { return !texture.empty(); }
+    /// A texture is set, by resource path or made at run time.
+    bool HasTexture() const { return !texture.empty() || textureObject != nullptr; }
     /// Drops the texture and makes the graphic fully transparent.
     void RemoveTexture();
+
+    /// Fits uvRect to the rectangle's current shape (see the banner); nothing for an empty rectangle.
+    void OnRectTransformDimensionsChange();
+
+    void Start() override { OnRectTransformDimensionsChange(); }
+    /// Notices a change of the rectangle's size, then scrolls.
+    void Update() override;
+
+  private:
+    engine::Vector2 fittedSize_{-1.f, -1.f}; ///< the rectangle's size at the last fit
 };

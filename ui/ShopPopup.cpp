@@ -17,6 +17,8 @@
 #include "platform/UI.h"
 #include "services/publisher/Analytics.h"
 #include "story/LocalisationHelper.h"
+#include "ui/InfoPopup.h"
+#include "ui/ItemDisplay.h"
 #include "ui/Pages.h"
 #include "ui/UIController.h"
 
@@ -232,8 +234,12 @@ void ShopPopup::SubtractQuantity() {
 // ---- trades ----
 
 void ShopPopup::RefreshInventory() const {
-    // The inventory page lists no slots in this edition; the carrot label follows Save.carrots.
+    // The carrot labels follow Save.carrots; the inventory page's grid follows the list.
     if (GameManager* gm = GameManager::instance) gm->AddCarrots(0);
+    if (ItemDisplay* page = InventoryPage()) {
+        page->UpdateCarrots();
+        page->itemScroll.Check();
+    }
 }
 
 void ShopPopup::Buy() {
@@ -297,6 +303,7 @@ void ShopPopup::Recycle() {
     SaveManager::RemoveInventoryItem(item, quantity_);
     SaveManager::save.recyclables = static_cast<int>(
         std::min<long long>(static_cast<long long>(SaveManager::save.recyclables) + quantity_, std::numeric_limits<int>::max()));
+    if (ItemDisplay* page = InventoryPage()) page->itemScroll.SetupSlots();
     onRecycled.Invoke(item);
     Close();
 }

@@ -4,6 +4,7 @@
 #include "core/SaveManager.h"
 #include "economy/CashShopUIPage.h"
 #include "economy/GachaponManager.h"
+#include "economy/GachaponRoll.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
@@ -21,6 +22,11 @@
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
 #include "ui/DailyPopUp.h"
+#include "ui/ExitPopup.h"
+#include "ui/HelpPage.h"
+#include "ui/InfoPopup.h"
+#include "ui/ItemsMenu.h"
+#include "ui/OptionsUIPage.h"
 #include "ui/Pages.h"
 #include "ui/ShopPopup.h"
 #include "ui/TravelIcon.h"
@@ -351,7 +357,8 @@ bool UIController::UIActive() const {
         return true;
     if (const DialogueManager* talk = dialogueManager.Get(); talk && ActiveInHierarchy(talk->_dialoguePage.Get())) return true;
     if (const GachaponManager* gacha = gachaManager.Get()) {
-        if (const engine::CanvasGroup* roll = gacha->rollGroup.Get(); roll && roll->alpha > 0.1f) return true;
+        const GachaponRoll* roll = gacha->roll.Get();
+        if (const engine::CanvasGroup* group = roll ? roll->group.Get() : nullptr; group && group->alpha > 0.1f) return true;
     }
     if (const ShopPopup* popup = itemPopup.Get(); popup && popup->IsVisible()) return true;
     if (ActiveInHierarchy(NewFishCaught.Get())) return true;
@@ -414,11 +421,7 @@ void UIController::EndLoad() {
 
 // The debug field is a developer aid: without a settings page the text goes nowhere.
 void UIController::AddDebugText(const std::string& text) {
-    const OptionsUIPage* settings = settingsPage.Get();
-    engine::Text* field = settings ? settings->debugText.Get() : nullptr;
-    if (!field) return;
-    field->text += text;
-    field->text += '\n';
+    if (OptionsUIPage* settings = settingsPage.Get()) settings->AddDebugText(text);
 }
 
 // ---- HUD ----

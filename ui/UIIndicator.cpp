@@ -1,5 +1,6 @@
 #include "ui/UIIndicator.h"
 
+#include "economy/GachaIcon.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -63,6 +64,7 @@ template <class T> T* indicator_detail::FirstFree(const Pool& pool) {
 
 template BasicIcon* indicator_detail::FirstFree<BasicIcon>(const indicator_detail::Pool&);
 template TravelIcon* indicator_detail::FirstFree<TravelIcon>(const indicator_detail::Pool&);
+template GachaIcon* indicator_detail::FirstFree<GachaIcon>(const indicator_detail::Pool&);
 
 UIIcon* indicator_detail::Clone(Pool& pool, const engine::Template& source, const std::string& who) {
     engine::Ref<engine::GameObject> parent;
@@ -161,6 +163,7 @@ template <class T> UIIcon* UIIndicatorT<T>::BoundIcon() const {
 
 template class UIIndicatorT<BasicIcon>;
 template class UIIndicatorT<TravelIcon>;
+template class UIIndicatorT<GachaIcon>;
 
 // ---- BasicIndicator ----
 

@@ -50,7 +50,7 @@ void AnimationTrigger::TransitionTrigger(int index) {
 
 void AnimationTrigger::DiaryTrigger(int diaryToUnlock) {
     DiaryPage::SaveDiary(diaryToUnlock);
-    DiaryPage::ShowNewDiaryEntry();
+    if (DiaryPage* page = DiaryPage::Page("AnimationTrigger.DiaryTrigger")) page->ShowNewDiaryEntry();
 }
 
 void AnimationTrigger::TriggerEvent(int eventIndex) {

@@ -15,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/Statics.h"
 #include "platform/Transform.h"
+#include "story/DiaryPage.h"
 #include "ui/CameraManager.h"
 #include "ui/UIController.h"
 #include "ui/UIIndicator.h"
@@ -306,14 +307,11 @@ void SceneData::GoldenHoeCount() {
 }
 
 void SceneData::SaveDiary(int diaryNum) {
-    // The diary owns the unlock (its entry record, its pop-up) and offers none, so the request is
-    // only logged.
-    engine::Log::Warning("SceneData '" + gameObject().Path() + "': diary entry " + std::to_string(diaryNum) +
-                         " not unlocked (the diary has no unlock)");
+    DiaryPage::SaveDiary(diaryNum);
 }
 
 void SceneData::DisplayDiary() {
-    engine::Log::Warning("SceneData '" + gameObject().Path() + "': new diary entry not shown (the diary has no display)");
+    if (DiaryPage* diary = DiaryPage::Page("SceneData '" + gameObject().Path() + "' DisplayDiary")) diary->ShowNewDiaryEntry();
 }
 
 void SceneData::TravelOnBlimp() {

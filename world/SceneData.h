@@ -153,6 +153,7 @@ class SceneData : public engine::Behaviour {
     void PlaySound(std::string clip);
     /// One more golden hoe; the thousandth grants item 186 and diary entry 144.
     void GoldenHoeCount();
+    /// The diary's unlock and pop-up (DiaryPage::SaveDiary, DiaryPage::ShowNewDiaryEntry).
     void SaveDiary(int diaryNum);
     void DisplayDiary();
     void TravelOnBlimp();

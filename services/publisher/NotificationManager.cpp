@@ -18,3 +18,11 @@ void NotificationManager::OnDestroy() {
 void NotificationManager::FarmCountdown() {
     engine::Log::Info("NotificationManager: FarmCountdown");
 }
+
+void NotificationManager::EnableAll() {
+    engine::Log::Info("NotificationManager: EnableAll");
+}
+
+void NotificationManager::CancelAll() {
+    engine::Log::Info("NotificationManager: CancelAll");
+}

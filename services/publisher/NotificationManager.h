@@ -20,6 +20,9 @@ class NotificationManager : public engine::Behaviour {
     virtual void ClearShown() {}
     /// Reschedules the crop's notifications from its start time.
     virtual void FarmCountdown();
+    /// The settings page's switch: every scheduled notification on again, or all cancelled.
+    virtual void EnableAll();
+    virtual void CancelAll();
 
     void Awake() override;
     void OnDestroy() override;

@@ -53,6 +53,12 @@ Tree ParseObject(std::string_view text, std::string_view what) {
     return std::move(*tree);
 }
 
+// A value as an error shows it: a text quoted and cut short, anything else described.
+std::string Found(const Tree& value) {
+    if (value.is_string()) return "the text \"" + Shown(value.get_ref<const std::string&>()) + "\"";
+    return Shown(engine::json::detail::Describe(value));
+}
+
 // A 32-bit integer written in decimal: an optional minus and digits, nothing else.
 std::optional<int> IntegerText(std::string_view text) {
     int value = 0;
@@ -79,9 +85,7 @@ int IntegerOf(const Tree& object, const char* key, std::string_view where) {
     } else if (value.is_string()) {
         parsed = IntegerText(value.get_ref<const std::string&>());
     }
-    if (!parsed)
-        Drop(std::string(where) + " \"" + key + "\" is not a 32-bit integer (found " +
-             Shown(engine::json::detail::Describe(value)) + ")");
+    if (!parsed) Drop(std::string(where) + " \"" + key + "\" is not a 32-bit integer (found " + Found(value) + ")");
     return *parsed;
 }
 
@@ -198,8 +202,7 @@ void ZelSDKCallback::Dowork(int Type, const std::string& msg) {
             number->get<long long>() > std::numeric_limits<int>::max() ||
             (number->is_number_unsigned() &&
              number->get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max())))
-            Drop("the redeem body's \"propNumber\" is not a JSON integer (found " +
-                 Shown(engine::json::detail::Describe(*number)) + ")");
+            Drop("the redeem body's \"propNumber\" is not a JSON integer (found " + Found(*number) + ")");
         const std::string propType = RequiredText(body, "propType", "the redeem body");
         const std::string text = RequiredText(body, "msg", "the redeem body");
         OnRedeemResult(static_cast<int>(number->get<long long>()), propType, text);

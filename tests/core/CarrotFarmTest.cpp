@@ -189,8 +189,12 @@ TEST_F(CarrotFarmTest, TheCropDrivesTheHarvestAndOffersTheDoubleOnceTheKeyExists
     EXPECT_TRUE(crop_->Harvestable());
 
     // A finished one doubles the harvest and resets the key.
+    // The marks are the scene's or the simulation's; the request leaves them and the answer clears them.
+    ads_->AddVideo = true;
+    ads_->AddVideoPlay = true;
     crop_->CollectCarrot();
     crop_->GetDoubleReward();
+    ASSERT_TRUE(gametest::VideoPending());
     EXPECT_TRUE(ads_->AddVideoPlay && ads_->AddVideo);
     gametest::AnswerVideo(ShowResult::Finished);
     EXPECT_EQ(Landed(), 150);

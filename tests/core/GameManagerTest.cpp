@@ -32,6 +32,8 @@
 #include "support/RecordingDoubles.h"
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
+#include "ui/ExitPopup.h"
+#include "ui/OptionsUIPage.h"
 #include "ui/Pages.h"
 #include "ui/UIController.h"
 #include "ui/UIWorldItem.h"
@@ -149,13 +151,16 @@ class GameManagerTest : public gametest::GameFixture {
             GameObject::Create("LocalisationHelper").AddComponent<LocalisationHelper>()->fontSwitches = {
                 {{LocalisationHelper::Language::EN}, "Latin", "LatinBold", "LatinThin"},
                 {{LocalisationHelper::Language::CNSimplified}, "Hei", "HeiBold", "HeiThin"}};
-            s.info = GameObject::Create("InfoPopup", &canvas).AddComponent<InfoPopup>();
-            s.help = GameObject::Create("HelpPage", &canvas).AddComponent<HelpPage>();
+            // Two plain global pages: the info popup and the help popup fade, so they hide later.
+            s.info = GameObject::Create("GameOverUI", &canvas).AddComponent<GameOverUI>();
+            s.help = GameObject::Create("ExitPopup", &canvas).AddComponent<ExitPopup>();
             auto* settings = GameObject::Create("OptionsUIPage", &canvas).AddComponent<OptionsUIPage>();
             GameObject& debugField = GameObject::Create("DebugText", &settings->gameObject());
             debugField.AddComponent<engine::RectTransform>();
             s.debugLabel = debugField.AddComponent<engine::Text>();
-            settings->debugText = s.debugLabel;
+            auto* field = debugField.AddComponent<engine::InputField>();
+            field->textComponent = s.debugLabel;
+            settings->debugField = field;
             s.ui->settingsPage = settings;
             s.ui->pages = {s.info, s.help, settings};
 

@@ -15,6 +15,7 @@
 #include "services/publisher/NotificationManager.h"
 #include "ui/DailyIndicator.h"
 #include "ui/DailyPopUp.h"
+#include "ui/HelpPage.h"
 #include "ui/Pages.h"
 #include "ui/UIController.h"
 #include "world/Toy.h"
@@ -305,7 +306,7 @@ TEST_F(GrantsTest, DailyPrizeAfterACalendarDayFromEightOrAfterTwoDays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         popup_->Close();
-        track_->presetDay = -1;
+        track_->numDaily = -1;
         Save().dailyPrizeNum = 3;
         Save().GameStartTime = c.base;
         engine::Clock::SetManual(c.now);
@@ -313,7 +314,7 @@ TEST_F(GrantsTest, DailyPrizeAfterACalendarDayFromEightOrAfterTwoDays) {
         g.DailyPrize();
         EXPECT_EQ(popup_->gameObject().activeSelf(), c.offered);
         EXPECT_EQ(popup_->DailyPopIndisplay, c.offered);
-        EXPECT_EQ(track_->presetDay, c.offered ? 3 : -1);
+        EXPECT_EQ(track_->numDaily, c.offered ? 3 : -1);
         EXPECT_EQ(log.Contains("DiaryPage: ShowNewDiaryEntry"), !c.offered) << "the diary pops instead";
         EXPECT_EQ(Save().GameStartTime, c.base) << "only the claim moves the base";
     }
@@ -328,7 +329,7 @@ TEST_F(GrantsTest, DailyPrizeWithAFutureBaseResetsItAndOffersNothing) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "time paradox!"));
     EXPECT_EQ(Save().GameStartTime, Now());
     EXPECT_FALSE(popup_->gameObject().activeSelf());
-    EXPECT_EQ(track_->presetDay, -1);
+    EXPECT_EQ(track_->numDaily, -1);
 
     // Help not yet seen: the help page opens in the prize's place, and closing it runs the rule.
     Save().helpViewed = false;
@@ -347,7 +348,7 @@ TEST_F(GrantsTest, DailyPrizeWithAFutureBaseResetsItAndOffersNothing) {
     Save().dailyPrizeNum = 7;
     g.DailyPrizePopUp();
     EXPECT_EQ(Save().dailyPrizeNum, 0);
-    EXPECT_EQ(track_->presetDay, 0);
+    EXPECT_EQ(track_->numDaily, 0);
 }
 
 TEST_F(GrantsTest, TheNewGamePackageIsBoughtOnceAndItsOfferHides) {

@@ -10,9 +10,11 @@
 #include "core/SaveManager.h"
 #include "core/TamrinTools.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "support/GameFixture.h"
+#include "ui/ItemsMenu.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -64,11 +66,18 @@ class InventoryTest : public gametest::GameFixture {
     void SetUp() override {
         WriteContent("resources/Data/Items.json", kCatalogue);
         ASSERT_NE(NibuItemData::Instance(), nullptr);
+        // A bag menu without pages: each rebuild of its grid logs the slots it needs.
+        engine::GameObject::Create("ItemsMenu").AddComponent<ItemsMenu>();
     }
 
     static void Hold(Slots slots) { SaveManager::save.inventoryItems = engine::List<Slot>(std::move(slots)); }
     static std::string Held() { return Show(SaveManager::save.inventoryItems); }
-    static int Refreshes() { return SaveManager::itemsMenuRefreshes; }
+    int Refreshes() const {
+        int rebuilt = 0;
+        for (const engine::LogEntry& entry : quiet_.Entries())
+            if (entry.text.starts_with("ItemSlotsRequired : ")) ++rebuilt;
+        return rebuilt;
+    }
 
     engine::LogCapture quiet_; // names not in the catalogue are logged; the tests that care assert it
 };
@@ -332,7 +341,7 @@ TEST(SampleCatalogue, LoadsWithEveryFixedNumberAndKind) {
 
     const NibuItemData* data = NibuItemData::Instance();
     ASSERT_NE(data, nullptr);
-    ASSERT_EQ(data->items.size(), 408u);
+    ASSERT_EQ(data->items.size(), 428u); // 408, then the fish and garbage of the fishing spots
     std::set<std::string> keys;
     int kinds = 0;
     for (std::size_t i = 0; i < data->items.size(); ++i) {

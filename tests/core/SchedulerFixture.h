@@ -115,7 +115,6 @@ class SchedulerFixture : public gametest::GameFixture {
         // once. Tests of a fade-in wait FadeFrames for it.
         fade_->fadeStatus = Blackout::FadeStatus::Black;
         events_.clear();
-        DiaryPage::checkedActivities.clear();
         return *gm_;
     }
 

@@ -7,7 +7,9 @@
 #include "platform/Sprite.h"
 #include "platform/UI.h"
 #include "services/publisher/AdManagerChinese.h"
+#include "story/DiaryPage.h"
 #include "ui/DailyIndicator.h"
+#include "ui/UIController.h"
 #include "ui/UIWorldItem.h"
 #include "world/CubicleSleepTime.h"
 #include "world/SceneData.h"
@@ -283,7 +285,7 @@ TEST_F(SchedulerTest, ChecksWaitForAFadeOrAVideo) {
             built.activities[5]._activitiesTime = 30;
         });
         auto* ads = engine::GameObject::Create("Ads").AddComponent<AdManagerChinese>();
-        ads->videoclosed = !c.video;
+        ads->videoclosed = !c.video; // an advert panel is up
         Watch(5);
         Watch(7);
         At(2026, 6, 15, 22, 0);
@@ -702,23 +704,42 @@ TEST_F(SchedulerTest, SetActivityConsumesOneOfEachUsableRequiredItem) {
 }
 
 TEST_F(SchedulerTest, ShowingWritesTheQueueChecksTheDiaryAndStartsLast) {
+    // A diary bound to activities 12 (entry 0) and 14 (entry 1) at every hour: its unlocks show
+    // which activities were checked.
     GameManager& g = Build([](GameManager& built) {
         built.activities[12].nextActivity = 13;
         built.activities[14].location = SubLocation::Yukiyama_Lodge; // no borders
         built.activities[14].nextActivity = 15;
+        engine::GameObject& ui = engine::GameObject::Create("UI");
+        UIController* controller = ui.AddComponent<UIController>();
+        DiaryPage* diary = engine::GameObject::Create("DiaryPage", &ui).AddComponent<DiaryPage>();
+        for (int activity : {12, 14}) {
+            DiaryPage::Diary entry;
+            entry.activityNumber = activity;
+            entry._criteria = DiaryPage::Diary::Criteria::Both;
+            diary->diaryEntries.push_back(entry);
+        }
+        controller->diaryManager = diary;
     });
+    const auto unlocked = [] {
+        std::vector<int> numbers;
+        if (SaveManager::save.diarySaves)
+            for (const DiaryPage::DiarySave& s : *SaveManager::save.diarySaves)
+                numbers.push_back(s.diaryNumber);
+        return numbers;
+    };
     Watch(12);
     Watch(14);
     DailyIndicator& track = DuePrize(g);
     g.activities[12].onStartEvent.AddListener([&track] {
         EXPECT_EQ(SaveManager::save.NextActivity, 13);
         EXPECT_EQ(CameraManager::instance->cameraLocation, SubLocation::MushroomVillage_Home);
-        EXPECT_EQ(track.presetDay, 0) << "the daily prize comes before the start event";
+        EXPECT_EQ(track.numDaily, 0) << "the daily prize comes before the start event";
     });
     camera().cameraLocation = SubLocation::None;
     SaveManager::save.tutorialProgress = 5;
     g.SetActivity(12, true, false);
-    EXPECT_EQ(DiaryPage::checkedActivities, std::vector<int>{12});
+    EXPECT_EQ(unlocked(), std::vector<int>{0});
     EXPECT_EQ(events_, std::vector<std::string>{"start 12"});
 
     // A spot without borders stops the show after the queue and the diary.
@@ -732,7 +753,7 @@ TEST_F(SchedulerTest, ShowingWritesTheQueueChecksTheDiaryAndStartsLast) {
     }
     EXPECT_EQ(SaveManager::save.currentActivity, 14);
     EXPECT_EQ(SaveManager::save.NextActivity, 15);
-    EXPECT_EQ(DiaryPage::checkedActivities, (std::vector<int>{12, 14}));
+    EXPECT_EQ(unlocked(), (std::vector<int>{0, 1}));
     EXPECT_EQ(camera().cameraLocation, SubLocation::None);
     EXPECT_TRUE(events_.empty());
 }
@@ -753,13 +774,13 @@ TEST_F(SchedulerTest, ShowingRunsTheTutorialHooksAndTheDailyPrizeOnlyPastTheTuto
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.number) + " at tutorial step " + std::to_string(c.tutorialProgress));
         SaveManager::save.tutorialProgress = c.tutorialProgress;
-        track.presetDay = -1;
+        track.numDaily = -1;
         engine::LogCapture log;
         g.SetActivity(c.number, true, false);
         Frames(1);
         EXPECT_EQ(log.Contains("tutorial 2"), c.second);
         EXPECT_EQ(log.Contains("tutorial 3"), c.third);
-        EXPECT_EQ(track.presetDay == 0 ? 1 : 0, c.prizes);
+        EXPECT_EQ(track.numDaily == 0 ? 1 : 0, c.prizes);
     }
 }
 

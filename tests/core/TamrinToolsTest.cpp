@@ -2,7 +2,9 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Png.h"
 #include "platform/Random.h"
+#include "platform/Texture.h"
 #include "support/GameFixture.h"
 
 #include <cmath>
@@ -332,6 +334,27 @@ TEST(TamrinToolsTest, Vectors) {
     EXPECT_NEAR(TamrinTools::GetYRotFromVec({0, 0, 0}, {1, 0, 0}), 90.f, 1e-4f);
     EXPECT_NEAR(TamrinTools::GetYRotFromVec({0, 0, 0}, {0, 0, -1}), 0.f, 1e-4f);
     EXPECT_NEAR(TamrinTools::GetYRotFromVec({0, 0, 0}, {0, 0, 1}), 180.f, 1e-4f);
+}
+
+class TamrinToolsSaveTextureTest : public gametest::GameFixture {};
+
+TEST_F(TamrinToolsSaveTextureTest, WritesAPngIntoTheDataFolderAndReturnsItsPath) {
+    auto texture = engine::Texture::Create(3, 2, "capture");
+    texture->Fill({200, 100, 50, 255});
+    gametest::WriteBytes(DataDir() / "share.png", "an older card");
+    const std::string path = TamrinTools::SaveTexture(*texture, "share.png");
+    EXPECT_EQ(path, DataDir().string() + "/share.png");
+    std::string error;
+    auto back = engine::Png::LoadFile(path, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->GetPixel(2, 1), (engine::Color32{200, 100, 50, 255}));
+
+    texture->Destroy();
+    engine::Log::Clear();
+    EXPECT_EQ(TamrinTools::SaveTexture(*texture, "share.png"), "");
+    ASSERT_FALSE(engine::Log::Entries().empty());
+    EXPECT_NE(engine::Log::Entries().back().text.find(path), std::string::npos) << engine::Log::Entries().back().text;
+    EXPECT_TRUE(engine::Png::LoadFile(path)) << "the old file stays";
 }
 
 } // namespace

@@ -232,6 +232,22 @@ EventRun FirstEventScenario::RunEvent(const std::string& dataName, int seed) {
     EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::White);
     SaveManager::save.tutorialProgress = 5;
     GameManager::Save& save = SaveManager::save;
+    // A diary entry bound to the queued activity at every hour: its unlock shows the check ran.
+    DiaryPage* diary = DiaryPage::Page("FirstEventScenario");
+    if (diary) {
+        DiaryPage::Diary bound;
+        bound.activityNumber = kQueued;
+        bound._criteria = DiaryPage::Diary::Criteria::Both;
+        diary->diaryEntries.push_back(bound);
+    } else {
+        ADD_FAILURE() << "no diary page in the sample main scene";
+    }
+    const auto checkedQueued = [diary, &save] {
+        return diary && save.diarySaves && std::any_of(save.diarySaves->begin(), save.diarySaves->end(), [diary](const auto& s) {
+                   const DiaryPage::Diary* d = diary->FindDiary(s.diaryNumber);
+                   return d && d->activityNumber == kQueued;
+               });
+    };
     EXPECT_EQ(save.currentActivity, 37);
     EXPECT_TRUE(engine::SceneManager::IsSceneLoaded("MushroomVillage"));
     EXPECT_FALSE(engine::SceneManager::IsSceneLoaded(kCity));
@@ -271,8 +287,7 @@ EventRun FirstEventScenario::RunEvent(const std::string& dataName, int seed) {
         EXPECT_EQ(save.activityStartTime, changedAt);
         EXPECT_EQ(save.activityStartOA, changedAt.ToOADateFloat());
         EXPECT_EQ(save.NextActivity, queued.nextActivity); // showing it queued its own follow-up
-        ASSERT_FALSE(DiaryPage::checkedActivities.empty());
-        EXPECT_EQ(DiaryPage::checkedActivities.back(), kQueued);
+        EXPECT_TRUE(checkedQueued()) << "the diary check ran for the queued activity";
         EXPECT_EQ(fade->fadeStatus, Blackout::FadeStatus::Black);     // shown behind the fade to black
         EXPECT_GT(gm->delaySaveTimer, 0.4f);                          // armed at the change, 0.5 s ago
         EXPECT_TRUE(gm->loadingScene && !gm->loadingScene->isDone()); // its scene is on its way

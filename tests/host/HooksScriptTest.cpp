@@ -17,8 +17,8 @@ TEST_F(HooksScript, TheSampleScriptPassesAndLogsAnalyticsAndVideos) {
     const auto data = TempDir() / "player";
     std::ostringstream out, err;
     const int status =
-        host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/hooks.nibu", "--scene", "NibuTrails", "--clock",
-                    "2026-03-01T06:00:00", "--tz", "UTC", "--seed", "20260301", "--data", data.string()},
+        host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/hooks.nibu", "--scene", "NibuTrails", "--channel",
+                    "Android", "--clock", "2026-03-01T06:00:00", "--tz", "UTC", "--seed", "20260301", "--data", data.string()},
                    out, err);
     const std::string text = out.str();
     ASSERT_EQ(status, host::Host::kExitOk) << text << err.str();
@@ -45,7 +45,9 @@ TEST_F(HooksScript, TheSampleScriptPassesAndLogsAnalyticsAndVideos) {
         ++count;
         all += line + "\n";
     }
-    EXPECT_EQ(count, 1) << all;
+    // The help popup of the first daily-prize test reports its tutorial step before the purchase.
+    EXPECT_EQ(count, 2) << all;
+    EXPECT_EQ(all.find("{\"event\":\"tutorial_step\",\"params\":{\"id\":\"Tutorial\",\"step\":11}}\n"), 0u) << all;
     EXPECT_NE(all.find("{\"event\":\"item_acquired\",\"params\":{\"amount\":"), std::string::npos) << all;
 }
 

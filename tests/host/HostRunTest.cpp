@@ -277,7 +277,7 @@ TEST_F(HostRun, ScriptErrorsExitTwoNamingTheLine) {
         {"set object World/Carrot active maybe\n", "object World/Carrot active: expected true or false, got 'maybe'"},
         {"click Canvas/Locked\n", "test.nibu:1: error: click Canvas/Locked: 'Canvas/Locked' is not interactable"},
         {"click Canvas/Title\n", "test.nibu:1: error: click Canvas/Title: 'Canvas/Title' has no Button"},
-        {"sdk login ok\n", "test.nibu:1: error: sdk: this host has no publisher SDK stand-in, so SDK answers cannot be scripted"},
+        {"sdk login maybe\n", "test.nibu:1: error: sdk: expected login ok|fail; found 'login maybe'"},
         {"store pay ok\n", "test.nibu:1: error: store: this host has no app store stand-in, so store answers cannot be scripted"},
     };
     for (const Case& c : cases) {

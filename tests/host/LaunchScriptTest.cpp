@@ -1,6 +1,7 @@
-// The real start of a game through the host: from "Launch" through "LoadingScene" and the opening
-// cinematic to the main scene, for a new player on a large and a small device, a later launch, and
-// a broken "save" preference.
+// The launch chain and the SDK's messages through the host on the sample content, from the launch
+// scene: a new player's first and second start (NoAd), the Android channel's login and videos, and
+// hostile messages (tests/data/scripts/launch-*.nibu, sdk-hostile.nibu).
+
 #include "host/Host.h"
 #include "support/GameFixture.h"
 
@@ -14,61 +15,78 @@ namespace {
 
 class LaunchScript : public gametest::GameFixture {
   protected:
-    int Run(const std::string& file, std::vector<std::string> extra, std::ostringstream& out) {
-        std::ostringstream err;
-        std::vector<std::string> args{"run",     file,
-                                      "--tz",    "UTC",
-                                      "--seed",  "3",
-                                      "--data",  (TempDir() / "player").string(),
-                                      "--clock", "2026-03-01T12:00:00"};
+    int Run(const std::string& file, std::vector<std::string> extra, const std::string& clock, std::string& out) {
+        std::vector<std::string> args = {"run", file,     "--clock", clock,    "--tz",
+                                         "UTC", "--seed", "3",       "--data", (TempDir() / "player").string()};
         args.insert(args.end(), extra.begin(), extra.end());
-        return host::Main(args, out, err);
+        std::ostringstream o, err;
+        const int status = host::Main(args, o, err);
+        out = o.str() + err.str();
+        return status;
     }
-    static std::string Sample(const std::string& name) { return std::string(NIBU_TEST_DATA_DIR) + "/scripts/" + name; }
-    void SetSavePreference(const std::string& value) {
-        const std::filesystem::path file = TempDir() / "seed.nibu";
-        gametest::WriteBytes(file, "set pref.save \"" + value + "\"\nquit\n");
-        std::ostringstream out;
-        ASSERT_EQ(Run(file.string(), {}, out), host::Host::kExitOk) << out.str();
-    }
-    static void ExpectPassed(const std::string& out) {
-        EXPECT_NE(out.find(" passed, 0 failed\n"), std::string::npos) << out;
-        EXPECT_EQ(out.find("[error]"), std::string::npos) << out;
+    static std::string Script(const char* name) { return std::string(NIBU_TEST_DATA_DIR) + "/scripts/" + name; }
+    static std::size_t Count(const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++n;
+        return n;
     }
 };
 
-TEST_F(LaunchScript, ANewPlayerOnALargeDeviceSkipsIntoThePreloadedMainScene) {
-    std::ostringstream out;
-    EXPECT_EQ(Run(Sample("launch-new.nibu"), {"--lang", "ChineseTraditional", "--memory", "4096"}, out), host::Host::kExitOk)
-        << out.str();
-    ExpectPassed(out.str());
-    const std::string log = out.str();
-    for (const char* line : {"[warning] TUTORIAL START", "[warning] TUTORIAL_2", "[warning] TUTORIAL_4",
-                             "[event] scene LoadingScene -> OpeningCinematic", "[event] scene OpeningCinematic -> NibuTrails"})
-        EXPECT_NE(log.find(line), std::string::npos) << line;
+TEST_F(LaunchScript, ANewPlayerLogsInMovesOnAndGetsTheStarterItemOnce) {
+    std::string first, second;
+    ASSERT_EQ(Run(Script("launch-noad.nibu"), {}, "2026-03-01T12:00:00", first), host::Host::kExitOk) << first;
+    EXPECT_TRUE(first.ends_with(" passed, 0 failed\n")) << first;
+    // The login's logs, in order, before the script's first line.
+    const std::size_t login = first.find("[info] 登录\n");
+    const std::size_t success = first.find("[info] 登录成功,进入游戏...\n");
+    const std::size_t role = first.find("[info] 提交游戏中角色数据：{\"dataType\":2,");
+    ASSERT_NE(login, std::string::npos) << first;
+    EXPECT_LT(login, success);
+    EXPECT_LT(success, role);
+    EXPECT_NE(first.find("[event] video ShowRewardedAds -> Finished"), std::string::npos);
+    EXPECT_EQ(Count(first, "[error]"), 0u) << first;
+
+    ASSERT_EQ(Run(Script("launch-noad-again.nibu"), {}, "2026-03-01T12:30:00", second), host::Host::kExitOk) << second;
+    EXPECT_TRUE(second.ends_with(" passed, 0 failed\n")) << second;
 }
 
-TEST_F(LaunchScript, ANewPlayerOnATwoThousandMegabyteDeviceComesBackToTheLoadingScene) {
-    std::ostringstream out;
-    EXPECT_EQ(Run(Sample("launch-small.nibu"), {"--memory", "2000"}, out), host::Host::kExitOk) << out.str();
-    ExpectPassed(out.str());
-    EXPECT_NE(out.str().find("[event] scene OpeningCinematic -> LoadingScene"), std::string::npos);
+TEST_F(LaunchScript, OnAndroidTheLaunchWaitsForTheLoginAndVideosForTheirCodes) {
+    std::string out;
+    ASSERT_EQ(Run(Script("launch-android.nibu"), {"--channel", "Android"}, "2026-03-01T12:00:00", out), host::Host::kExitOk)
+        << out;
+    EXPECT_TRUE(out.ends_with(" passed, 0 failed\n")) << out;
+    EXPECT_NE(out.find("[event] video ShowRewardedAds -> Failed"), std::string::npos);
+    EXPECT_NE(out.find("[event] video ShowRewardedAds -> Finished"), std::string::npos);
+    EXPECT_NE(out.find("[event] sdk sent 8 \"\""), std::string::npos);
 }
 
-TEST_F(LaunchScript, ALaterLaunchWaitsForATapAtNinetyPercent) {
-    SetSavePreference("{}");
-    std::ostringstream out;
-    EXPECT_EQ(Run(Sample("launch-again.nibu"), {}, out), host::Host::kExitOk) << out.str();
-    EXPECT_NE(out.str().find(" passed, 0 failed\n"), std::string::npos) << out.str();
-    EXPECT_EQ(out.str().find("OpeningCinematic"), std::string::npos) << "no cinematic for a saved game";
+TEST_F(LaunchScript, HostileMessagesCostOneLineEachAndGrantNothing) {
+    std::string out;
+    ASSERT_EQ(Run(Script("sdk-hostile.nibu"), {"--channel", "Android"}, "2026-03-01T12:00:00", out), host::Host::kExitOk) << out;
+    EXPECT_TRUE(out.ends_with(" passed, 0 failed\n")) << out;
+    EXPECT_EQ(Count(out, "[error] ZelSDKCallback: message dropped: "), 11u) << out;
+    EXPECT_EQ(Count(out, "[error]"), 11u) << out;
+    EXPECT_EQ(Count(out, "[warning] ZelSDKManager: pay answer 0 for order 'A1'"), 1u) << out;
+    EXPECT_EQ(Count(out, "[warning] ZelSDKManager: video answer "), 2u) << out;
+    EXPECT_EQ(Count(out, "[event] order paid 636801 A1"), 1u) << out;
+    EXPECT_EQ(Count(out, "[event] sdk sent 7 \"A1\""), 1u) << out;
+    EXPECT_EQ(Count(out, "[event] video ShowRewardedAds -> "), 1u) << out;
 }
 
-TEST_F(LaunchScript, ABrokenSavePreferenceStillGetsAPictureAndALanguage) {
-    SetSavePreference("{broken");
-    std::ostringstream out;
-    EXPECT_EQ(Run(Sample("launch-broken-save.nibu"), {"--lang", "French"}, out), host::Host::kExitOk) << out.str();
-    EXPECT_NE(out.str().find(" passed, 0 failed\n"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("is not a save record"), std::string::npos) << out.str();
+TEST_F(LaunchScript, AMegabyteMessageIsDroppedShownCutShort) {
+    const std::filesystem::path file = TempDir() / "huge.nibu";
+    gametest::WriteBytes(file, "sdk send {\"type\":7,\"msg\":\"" + std::string(std::size_t{1} << 20, '1') +
+                                   "\"}\nframes 1\nsdk init ok\nframes 1\nexpect sdk.login == false\n");
+    std::string out;
+    ASSERT_EQ(Run(file.string(), {"--channel", "Android"}, "2026-03-01T12:00:00", out), host::Host::kExitOk)
+        << out.substr(0, 2000);
+    EXPECT_EQ(Count(out, "[error] ZelSDKCallback: message dropped: the message is not JSON"), 1u) << out.substr(0, 2000);
+    EXPECT_NE(out.find("is longer than the limit of 262144): {\"type\":7,\"msg\":\"111"), std::string::npos)
+        << out.substr(0, 2000);
+    EXPECT_NE(out.find("[info] 初始化成功，登录游戏"), std::string::npos) << "the next message works";
+    EXPECT_NE(out.find("... (1048595 bytes)"), std::string::npos) << out.substr(0, 2000);
+    EXPECT_LT(out.size(), std::size_t{200000}) << "the text is not echoed whole";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "services/publisher/AdManagerChinese.h"
 #include "services/publisher/Analytics.h"
 #include "support/GameFixture.h"
+#include "support/SdkAnswers.h"
 
 #include <filesystem>
 #include <fstream>
@@ -80,6 +81,34 @@ TEST_F(PublisherWatch, EachAnsweredVideoIsOneLineNamingItsRequest) {
     EXPECT_EQ(Look(watch), (std::vector<std::string>{"video ShowRewardedAds -> Finished", "video ShowRewardedAds -> Finished"}));
     EXPECT_EQ(heard, (std::vector<ShowResult>{ShowResult::Finished, ShowResult::Finished}));
     engine::Device::SetPlatform(engine::RuntimePlatform::Android);
+}
+
+// On Android a request waits for the SDK's code. A second request before the answer replaces the
+// first one's handler, so the first is never answered; a code after the answer adds no line. The
+// front answers only Finished or Failed: no Skipped line comes from it.
+TEST_F(PublisherWatch, OnAndroidALaterRequestReplacesAnUnansweredOne) {
+    gametest::UseAndroidSdk();
+    AdManagerChinese* ads = engine::GameObject::Create("AdManagerChinese").AddComponent<AdManagerChinese>();
+    host::EventWatch watch = host::VideosWatch();
+    std::vector<std::string> heard;
+    const auto hear = [&heard](const char* who) {
+        return [&heard, who](ShowResult result) {
+            heard.push_back(std::string(who) + (result == ShowResult::Finished ? " Finished" : " Failed"));
+        };
+    };
+
+    ads->ShowRewardedAds(hear("first"));
+    EXPECT_TRUE(Look(watch).empty()); // pending: nothing answered
+    ads->ShowRewardedAds(hear("second"));
+    ASSERT_TRUE(gametest::AnswerVideo(ShowResult::Finished));
+    EXPECT_FALSE(gametest::AnswerVideo(ShowResult::Finished)); // nothing pending
+    ads->ShowRewardedAds(hear("third"));
+    ASSERT_TRUE(gametest::AnswerVideo(ShowResult::Failed));
+
+    EXPECT_EQ(Look(watch), (std::vector<std::string>{"video ShowRewardedAds -> Finished", "video ShowRewardedAds -> Failed"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"second Finished", "third Failed"}));
+    EXPECT_TRUE(Look(watch).empty());
+    host::SdkPeer::Instance().Uninstall();
 }
 
 } // namespace

@@ -346,7 +346,8 @@ TEST_F(SaveRoot, SaveShowListsEveryFieldOfAFileTheGameWrote) {
              std::string("tutorialProgress = 5\n"),
              std::string("travelLocation = Yukiyama\n"),
              std::string("itemsbought = null\n"),
-             std::string("inventoryItems = list of 0 entries\n"),
+             std::string("inventoryItems = list of 1 entry\n"), // the starter item
+             std::string("inventoryItems[0].name = Fishing Rod\n"),
              std::string("shopSaveStates[0].shopName = Zuvi's Shop\n"),
              std::string("shopSaveStates[0].itemBought = array of 3 entries\n"),
              std::string("shopSaveStates[0].itemBought[1] = true\n"),

@@ -16,10 +16,10 @@
 #include "platform/TextReveal.h"
 #include "platform/UI.h"
 #include "services/publisher/AdManagerChinese.h"
-#include "support/SdkAnswers.h"
 #include "story/Dialogue.h"
 #include "story/DialogueManager.h"
 #include "support/GameFixture.h"
+#include "support/SdkAnswers.h"
 #include "ui/UIController.h"
 
 #include <gtest/gtest.h>

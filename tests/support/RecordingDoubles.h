@@ -169,6 +169,15 @@ class RecordingNotificationManager : public NotificationManager {
         ++clearedShown;
         NotificationManager::ClearShown();
     }
+    std::vector<bool> switched; ///< EnableAll (true) and CancelAll (false) calls, in order
+    void EnableAll() override {
+        switched.push_back(true);
+        NotificationManager::EnableAll();
+    }
+    void CancelAll() override {
+        switched.push_back(false);
+        NotificationManager::CancelAll();
+    }
 };
 
 class RecordingInteractItem : public InteractItem {

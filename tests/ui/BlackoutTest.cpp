@@ -132,13 +132,13 @@ TEST_F(BlackoutTest, ZeroDurationEndsOnTheFirstStep) {
         calls_.clear();
         fade_->fadeStatus = c.from;
         fade_->transitionDuration = 0.f;
-        iris_->Radius = -1.f;
+        iris_->SetRadius(-1.f);
         c.start(*fade_, Note("end"));
         EXPECT_EQ(fade_->fadeStatus, c.to);
         EXPECT_EQ(calls_, std::vector<std::string>{"end"}) << "within the call, no frame run";
         EXPECT_EQ(overlay_->color.a, c.alpha);
-        EXPECT_FALSE(std::isnan(iris_->Radius));
-        EXPECT_EQ(iris_->Radius, c.radius);
+        EXPECT_FALSE(std::isnan(iris_->Radius()));
+        EXPECT_EQ(iris_->Radius(), c.radius);
         Frames(2);
         EXPECT_EQ(calls_.size(), 1u) << "the routine is over";
     }
@@ -165,12 +165,12 @@ TEST_F(BlackoutTest, GameOverIrisRunsTwoSecondsThenTheNextResetFadeRunsHalfASeco
     fade_->CircleOut(Note("over"), false, false);
     EXPECT_EQ(fade_->fadeStatus, Status::FadeToBlack);
     EXPECT_EQ(overlay_->color.a, 1.f);
-    EXPECT_EQ(iris_->Radius, Blackout::kOpenRadius) << "open at the first step";
+    EXPECT_EQ(iris_->Radius(), Blackout::kOpenRadius) << "open at the first step";
     Frames(8);
-    EXPECT_FLOAT_EQ(iris_->Radius, Blackout::kOpenRadius / 2.f) << "halfway at 1 s, linear curve";
+    EXPECT_FLOAT_EQ(iris_->Radius(), Blackout::kOpenRadius / 2.f) << "halfway at 1 s, linear curve";
     EXPECT_EQ(FramesUntilSettled(), 8);
     EXPECT_EQ(fade_->fadeStatus, Status::Black);
-    EXPECT_EQ(iris_->Radius, 0.f);
+    EXPECT_EQ(iris_->Radius(), 0.f);
     EXPECT_EQ(calls_, std::vector<std::string>{"over"});
     EXPECT_EQ(overlay_->color.r, 0.2f) << "its own colour kept";
     EXPECT_TRUE(backing_->HasTexture());
@@ -189,13 +189,13 @@ TEST_F(BlackoutTest, CircleInWithResetsOpensAndLeavesOneSecondAndACentredIris) {
     fade_->transitionDuration = 0.5f;
     iris_->offset = {10.f, 10.f};
     fade_->CircleInSimple(Note("open"));
-    EXPECT_EQ(iris_->Radius, 0.f);
+    EXPECT_EQ(iris_->Radius(), 0.f);
     Frames(2);
-    EXPECT_FLOAT_EQ(iris_->Radius, Blackout::kOpenRadius / 2.f);
+    EXPECT_FLOAT_EQ(iris_->Radius(), Blackout::kOpenRadius / 2.f);
     EXPECT_EQ(iris_->offset, (engine::Vector2{10.f, 10.f})) << "the iris reset comes at the end";
     EXPECT_EQ(FramesUntilSettled(), 2);
     EXPECT_EQ(fade_->fadeStatus, Status::White);
-    EXPECT_EQ(iris_->Radius, Blackout::kOpenRadius);
+    EXPECT_EQ(iris_->Radius(), Blackout::kOpenRadius);
     EXPECT_EQ(iris_->offset, (engine::Vector2{0.f, 0.f}));
     EXPECT_EQ(fade_->transitionDuration, 1.f);
     EXPECT_FALSE(overlay_->raycastTarget);
@@ -246,6 +246,7 @@ TEST_F(BlackoutTest, TheIrisCoversOutsideItsCircleAndAllOfItsRectangleAtRadiusZe
     auto* rect = irisObject.AddComponent<engine::RectTransform>();
     rect->sizeDelta = {1000.f, 1000.f}; // centred on the 1080 x 1920 screen: 40 to 1040, 460 to 1460
     auto* iris = irisObject.AddComponent<UICircle>();
+    iris->invert = true;
     iris->offset = {100.f, 0.f}; // the circle's centre at (640, 960)
     struct Case {
         float radius;
@@ -253,13 +254,14 @@ TEST_F(BlackoutTest, TheIrisCoversOutsideItsCircleAndAllOfItsRectangleAtRadiusZe
         bool covered;
     };
     const Case cases[] = {
-        {0.f, {640.f, 960.f}, true},    {0.f, {50.f, 470.f}, true},    {200.f, {640.f, 960.f}, false},
-        {200.f, {830.f, 960.f}, false}, {200.f, {850.f, 960.f}, true}, {200.f, {430.f, 960.f}, true},
+        // An inverted circle's radius is the pivot's x (0.5) times Radius: 400 draws a circle of 200.
+        {0.f, {640.f, 960.f}, true},    {0.f, {50.f, 470.f}, true},    {400.f, {640.f, 960.f}, false},
+        {400.f, {830.f, 960.f}, false}, {400.f, {850.f, 960.f}, true}, {400.f, {430.f, 960.f}, true},
         {6000.f, {50.f, 470.f}, false}, {0.f, {20.f, 960.f}, false}, // outside its rectangle it hides nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.radius << " at " << c.point.x << ", " << c.point.y);
-        iris->Radius = c.radius;
+        iris->SetRadius(c.radius);
         EXPECT_EQ(iris->Covers(c.point), c.covered);
     }
 }

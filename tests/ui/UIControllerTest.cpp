@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "economy/CashShopUIPage.h"
 #include "economy/GachaponManager.h"
+#include "economy/GachaponRoll.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -18,6 +19,7 @@
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
 #include "ui/DailyPopUp.h"
+#include "ui/ExitPopup.h"
 #include "ui/Pages.h"
 #include "ui/ShopPopup.h"
 #include "world/SceneData.h"
@@ -36,7 +38,7 @@ struct Hud {
     doubles::RecordingUIController* ui = nullptr;
     ShopPopup* itemPopup = nullptr;
     CashShopUIPage* cashShop = nullptr;
-    InfoPopup* info = nullptr;
+    GameOverUI* info = nullptr; ///< a plain global page (the info popup fades, so it hides later)
     ExitPopup* exit = nullptr;
     engine::Button* back = nullptr;
     engine::RectTransform* panel = nullptr;
@@ -68,11 +70,11 @@ class UIControllerTest : public gametest::GameFixture {
         h.ui->uiCanvas = uiCanvas;
         h.itemPopup = MakePage<ShopPopup>("ShopPopup", canvas);
         h.cashShop = MakePage<CashShopUIPage>("CashShopUIPage", canvas);
-        h.info = MakePage<InfoPopup>("InfoPopup", canvas);
+        h.info = MakePage<GameOverUI>("GameOverUI", canvas);
         h.exit = MakePage<ExitPopup>("ExitPopup", canvas);
         h.ui->itemPopup = h.itemPopup;
         h.ui->cashShopManager = h.cashShop;
-        h.ui->info = h.info;
+        h.ui->gameOverUI = h.info;
         h.ui->exitPopup = h.exit;
         h.ui->pages = {h.cashShop, h.info, h.exit};
 
@@ -272,16 +274,20 @@ TEST_F(UIControllerTest, UIActiveOneConditionAtATime) {
         {"the gacha roll shown",
          [](Hud& h) {
              auto* gacha = MakePage<GachaponManager>("Gacha", h.ui->uiCanvas->gameObject());
-             gacha->rollGroup = GameObject::Create("Roll").AddComponent<engine::CanvasGroup>();
-             gacha->rollGroup->alpha = 0.2f;
+             auto& roll = GameObject::Create("Roll");
+             gacha->roll = roll.AddComponent<GachaponRoll>();
+             gacha->roll->group = roll.AddComponent<engine::CanvasGroup>();
+             gacha->roll->group->alpha = 0.2f;
              h.ui->gachaManager = gacha;
          },
          true},
         {"the gacha roll at alpha 0.1",
          [](Hud& h) {
              auto* gacha = MakePage<GachaponManager>("Gacha", h.ui->uiCanvas->gameObject());
-             gacha->rollGroup = GameObject::Create("Roll").AddComponent<engine::CanvasGroup>();
-             gacha->rollGroup->alpha = 0.1f;
+             auto& roll = GameObject::Create("Roll");
+             gacha->roll = roll.AddComponent<GachaponRoll>();
+             gacha->roll->group = roll.AddComponent<engine::CanvasGroup>();
+             gacha->roll->group->alpha = 0.1f;
              h.ui->gachaManager = gacha;
          },
          false},

@@ -409,7 +409,9 @@ TEST_F(SceneDataTest, GoldenHoeCountRewardsTheThousandth) {
     EXPECT_EQ(SaveManager::NumberOfInventoryItem(237), 1000);
     EXPECT_TRUE(log.Contains("1000")) << "the count is logged";
     EXPECT_EQ(SaveManager::NumberOfInventoryItem(186), 1);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "diary entry 144"));
+    ASSERT_TRUE(SaveManager::save.diarySaves.has_value());
+    EXPECT_EQ(SaveManager::save.diarySaves->back().diaryNumber, 144) << "the reward's diary entry is unlocked";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "DisplayDiary")) << "no diary page here to pop it up";
     registry.GoldenHoeCount();
     EXPECT_EQ(SaveManager::NumberOfInventoryItem(186), 2) << "every hoe past the goal grants again";
 }

@@ -1,0 +1,5 @@
+#include "ui/TicketDisplay.h"
+
+#include "platform/ComponentRegistry.h"
+
+NIBU_COMPONENT(TicketDisplay);

@@ -1,0 +1,5 @@
+#include "ui/UnmaskableImage.h"
+
+#include "platform/ComponentRegistry.h"
+
+NIBU_COMPONENT(UnmaskableImage);
