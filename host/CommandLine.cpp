@@ -153,6 +153,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::s
                 if (!CheckChannelName(value, o.channel, error)) return false;
             } else if (name == "--platform") {
                 if (!CheckPlatformName(value, o.platform, error)) return false;
+            } else if (name == "--tutorial") {
+                if (value != "play" && value != "done") {
+                    error = "--tutorial: expected play or done, got '" + value + "'";
+                    return false;
+                }
+                o.tutorialDone = value == "done";
             } else if (name == "--screen") {
                 if (!ParseScreenSize(value, o.screenWidth, o.screenHeight)) {
                     error = "--screen: expected a size in pixels like 1920x1080 (each 1 to 16384), got '" + value + "'";
@@ -240,6 +246,11 @@ Options:
   --platform NAME       the platform the game runs on: Android, Editor or Other (default: Android)
   --memory MB           the device's system memory in MB; more than 2000 preloads the main scene
                         during the opening cinematic (default: 4096)
+  --tutorial play|done  play: an empty data folder starts a new game, which plays the tutorial;
+                        done: a data folder with no stored game gets one before the first scene
+                        loads: a new game past the tutorial (tutorialProgress 5), its help page
+                        seen and the day's prize taken, so the run starts as a returning player's
+                        with no popup waiting (default: play)
   --seed N              seed of the engine's random generator, of the shuffle generator and of
                         fresh GUIDs (which re-seed the generator after every sleep-time pass), so
                         a script run with --clock too repeats exactly

@@ -32,6 +32,7 @@ struct Options {
     std::string channel;              ///< --channel: every GameSetting's channel ("NoAd"); empty = the scenes'
     std::string platform = "Android"; ///< --platform: Android, Editor or Other
     int memoryMB = 0;                 ///< --memory: the device's system memory in MB; 0 = the device's default
+    bool tutorialDone = false;        ///< --tutorial done: an empty data folder starts with a game past the tutorial
 };
 
 /// Checks a --lang value: letters only, and a name the game maps must be spelt as the game spells

@@ -5,6 +5,8 @@
 #include "host/Host.h"
 #include "host/Reflected.h"
 #include "host/ScreenSdk.h"
+#include "core/GameManagerSave.h"
+#include "core/SaveManager.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"
 #include "platform/ComponentRegistry.h"
@@ -59,6 +61,20 @@ std::string FormatVector(engine::Vector3 v) {
 
 bool IsUnderCanvas(const engine::GameObject& go);
 
+/// Stores, unless a game is stored, what a player leaves who finished the tutorial, closed the help
+/// page and took the day's prize: no popup waits at the first activity.
+void StoreGamePastTutorial() {
+    if (fs::exists(SaveManager::SaveFilePath()) || engine::Prefs::HasKey(std::string(SaveManager::kPrefKey))) return;
+    const engine::DateTime now = engine::Clock::Now();
+    GameManager::Save& save = SaveManager::save;
+    save = GameManager::Save::NewGame(now);
+    save.tutorialProgress = 5;
+    save.helpViewed = true;
+    save.GameStartTime = now;
+    save.gameStartOA = now.ToOADateFloat();
+    SaveManager::SaveGame();
+}
+
 } // namespace
 
 bool SetUpDevice(const Options& options, bool interactive, std::string& error) {
@@ -111,6 +127,7 @@ bool SetUpDevice(const Options& options, bool interactive, std::string& error) {
     } else {
         engine::Clock::SetManual(start);
     }
+    if (options.tutorialDone) StoreGamePastTutorial();
     return true;
 }
 

@@ -15,7 +15,7 @@ class CropScript : public gametest::GameFixture {
   protected:
     int Run(const std::string& file, const std::string& clock, std::ostringstream& out) {
         std::ostringstream err;
-        return host::Main({"run", file, "--scene", "NibuTrails", "--channel", "Android", "--tz", "UTC", "--seed", "7", "--data",
+        return host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--channel", "Android", "--tz", "UTC", "--seed", "7", "--data",
                            (TempDir() / "player").string(), "--clock", clock},
                           out, err);
     }

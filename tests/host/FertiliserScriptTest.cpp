@@ -14,7 +14,7 @@ class FertiliserScript : public gametest::GameFixture {};
 
 TEST_F(FertiliserScript, TheSampleScriptPasses) {
     std::ostringstream out, err;
-    const int code = host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/fertiliser.nibu", "--scene", "NibuTrails",
+    const int code = host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/fertiliser.nibu", "--scene", "NibuTrails", "--tutorial", "done",
                                  "--channel", "Android", "--tz", "UTC", "--seed", "7", "--data", (TempDir() / "player").string(),
                                  "--clock", "2026-03-01T12:00:00"},
                                 out, err);

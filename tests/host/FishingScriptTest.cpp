@@ -25,7 +25,7 @@ class FishingScriptTest : public gametest::GameFixture {};
 TEST_F(FishingScriptTest, TheSampleScriptPasses) {
     std::ostringstream out, err;
     const int code =
-        host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/fishing.nibu", "--scene", "NibuTrails", "--tz", "UTC",
+        host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/fishing.nibu", "--scene", "NibuTrails", "--tutorial", "done", "--tz", "UTC",
                     "--seed", "7", "--data", (TempDir() / "player").string(), "--clock", "2026-03-01T12:00:00"},
                    out, err);
     EXPECT_EQ(code, host::Host::kExitOk) << out.str() << err.str();

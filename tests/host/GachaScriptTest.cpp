@@ -15,7 +15,7 @@ class GachaScript : public gametest::GameFixture {
   protected:
     int Run(const std::string& file, std::ostringstream& out) {
         std::ostringstream err;
-        return host::Main({"run", file, "--scene", "NibuTrails", "--tz", "UTC", "--seed", "7", "--data",
+        return host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--tz", "UTC", "--seed", "7", "--data",
                            (TempDir() / "player").string(), "--clock", "2026-03-01T12:00:00"},
                           out, err);
     }

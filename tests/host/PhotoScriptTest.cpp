@@ -20,7 +20,7 @@ class PhotoScript : public gametest::GameFixture {
   protected:
     int Run(const std::string& file, std::ostringstream& out) {
         std::ostringstream err;
-        return host::Main({"run", file, "--scene", "NibuTrails", "--tz", "UTC", "--seed", "7", "--data", Player().string(),
+        return host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--tz", "UTC", "--seed", "7", "--data", Player().string(),
                            "--clock", "2026-03-01T13:05:00"},
                           out, err);
     }
