@@ -16,7 +16,7 @@ class ShopScript : public gametest::GameFixture {};
 TEST_F(ShopScript, TheSampleScriptPassesAndLogsEachDealAndLoad) {
     std::ostringstream out, err;
     const int status =
-        host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/shop.nibu", "--scene", "NibuTrails", "--clock",
+        host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/shop.nibu", "--scene", "NibuTrails", "--tutorial", "done", "--clock",
                     "2026-03-01T06:00:00", "--tz", "UTC", "--seed", "20260301", "--data", (TempDir() / "player").string()},
                    out, err);
     const std::string text = out.str();

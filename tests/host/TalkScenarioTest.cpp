@@ -44,7 +44,9 @@ TEST_F(TalkScenario, ATapOnAVisitorIsPlayedAnsweredAndKept) {
     const std::string first = RunScript("talk.nibu", "2026-03-01T10:00:00", status);
     ASSERT_EQ(status, Host::kExitOk) << first;
     EXPECT_TRUE(first.ends_with(" passed, 0 failed\n")) << first;
-    EXPECT_EQ(Events(first, "talk "), std::vector<std::string>{"[event] talk Zaru conversation 0"});
+    // Zaru's greeting ends in the tutorial garden, whose own guide (also Zaru) starts its talk there.
+    EXPECT_EQ(Events(first, "talk "),
+              (std::vector<std::string>{"[event] talk Zaru conversation 0", "[event] talk Zaru conversation 0"}));
     EXPECT_EQ(Events(first, "answer "), std::vector<std::string>{"[event] answer Zaru yes"});
     EXPECT_EQ(Events(first, "friendship "), std::vector<std::string>{"[event] friendship Zaru 0 -> 3"});
     ASSERT_TRUE(std::filesystem::exists(TempDir() / "data-talk" / "savedGames.gd"));

@@ -5,6 +5,7 @@
 #include "host/Host.h"
 #include "support/GameFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -24,14 +25,19 @@ TEST_F(TutorialScript, ANewPlayerPlaysTheWholeTutorialByTapsAndClicks) {
     EXPECT_EQ(code, host::Host::kExitOk) << out.str() << err.str();
     const std::string log = out.str();
     EXPECT_NE(log.find(" passed, 0 failed\n"), std::string::npos) << log;
+    // Each step's analytics event and its warning, in the order the tutorial reaches them; the help
+    // popup's step 11 comes at the activity after it.
     std::size_t at = 0;
-    for (const char* line :
-         {"[warning] TUTORIAL START", "[warning] TUTORIAL_7", "[warning] TUTORIAL_8", "[warning] TUTORIAL_10"}) {
-        const std::size_t found = log.find(line, at);
-        EXPECT_NE(found, std::string::npos) << line << " in order";
-        if (found != std::string::npos) at = found;
+    for (const int step : {7, 8, 10, 11}) {
+        const std::string event = "[event] analytics tutorial_step {\"id\":\"Tutorial\",\"step\":" + std::to_string(step) + "}";
+        const std::string warning = "[warning] TUTORIAL_" + std::to_string(step) + "\n";
+        const std::size_t sent = log.find(warning, at);
+        const std::size_t logged = log.find(event, at);
+        ASSERT_NE(sent, std::string::npos) << warning << " after the step before it\n" << log;
+        ASSERT_NE(logged, std::string::npos) << event << " after the step before it\n" << log;
+        at = std::max(sent, logged);
     }
-    EXPECT_EQ(log.find("TUTORIAL_4\n"), std::string::npos);
+    EXPECT_NE(log.find("[warning] TUTORIAL START"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(data / std::string(SaveManager::kFileName)));
 }
 
