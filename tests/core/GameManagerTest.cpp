@@ -29,6 +29,7 @@
 #include "story/DialogueManager.h"
 #include "story/LocalisationHelper.h"
 #include "support/GameFixture.h"
+#include "support/PastTheTutorial.h"
 #include "support/RecordingDoubles.h"
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
@@ -231,8 +232,10 @@ class GameManagerTest : public gametest::GameFixture {
         Frames(1);
         engine::Input::QueueTouch(0, engine::TouchPhase::Ended, {screen.x + pixels, screen.y});
     }
-    /// Past the tutorial, so unforced saves write and pause acts.
+    /// Past the tutorial, so unforced saves write and pause acts, and with nothing left of the new
+    /// game's greeting routine (the crop no longer forced ready).
     static void FinishTutorial(MainScene& s) {
+        gametest::UndoNewGameTutorial(*s.gm);
         SaveManager::save.tutorialProgress = 5;
         s.gm->gameInit = true;
     }

@@ -18,6 +18,7 @@
 #include "platform/SceneManager.h"
 #include "story/DiaryPage.h"
 #include "support/GameFixture.h"
+#include "support/PastTheTutorial.h"
 #include "ui/Blackout.h"
 #include "ui/CameraManager.h"
 
@@ -102,7 +103,8 @@ class SchedulerFixture : public gametest::GameFixture {
             }
         }
         // Awake made a new game; the tests start from a quiet activity at home, tutorial step 4
-        // (nothing reaches storage, no daily prize).
+        // (nothing reaches storage, no daily prize), with the new game's greeting routine undone.
+        gametest::UndoNewGameTutorial(*gm_);
         GameManager::Save& save = SaveManager::save;
         save.currentActivity = 0;
         save.NextActivity = 0;

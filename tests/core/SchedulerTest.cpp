@@ -7,6 +7,7 @@
 #include "platform/Sprite.h"
 #include "platform/UI.h"
 #include "services/publisher/AdManagerChinese.h"
+#include "story/Dialogue.h"
 #include "story/DiaryPage.h"
 #include "ui/DailyIndicator.h"
 #include "ui/UIController.h"
@@ -771,15 +772,20 @@ TEST_F(SchedulerTest, ShowingRunsTheTutorialHooksAndTheDailyPrizeOnlyPastTheTuto
     };
     GameManager& g = Build();
     DailyIndicator& track = DuePrize(g);
+    // The garden routine plays a Dialogue under activity 32's object.
+    engine::GameObject::Create("Helper", LiveObject(32)).AddComponent<Dialogue>()->conversations.resize(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.number) + " at tutorial step " + std::to_string(c.tutorialProgress));
+        g.StopAllRoutines(); // the routine of the row before is still in its first wait
+        ASSERT_EQ(g.tutorialRoutine, 0);
         SaveManager::save.tutorialProgress = c.tutorialProgress;
         track.numDaily = -1;
         engine::LogCapture log;
         g.SetActivity(c.number, true, false);
         Frames(1);
-        EXPECT_EQ(log.Contains("tutorial 2"), c.second);
-        EXPECT_EQ(log.Contains("tutorial 3"), c.third);
+        EXPECT_EQ(g.tutorialRoutine == 2, c.second);
+        EXPECT_EQ(g.tutorialRoutine == 3, c.third);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
         EXPECT_EQ(track.numDaily == 0 ? 1 : 0, c.prizes);
     }
 }
