@@ -15,8 +15,8 @@ class CropScript : public gametest::GameFixture {
   protected:
     int Run(const std::string& file, const std::string& clock, std::ostringstream& out) {
         std::ostringstream err;
-        return host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--channel", "Android", "--tz", "UTC", "--seed", "7", "--data",
-                           (TempDir() / "player").string(), "--clock", clock},
+        return host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--channel", "Android", "--tz", "UTC",
+                           "--seed", "7", "--data", (TempDir() / "player").string(), "--clock", clock},
                           out, err);
     }
     std::string Script(const std::string& name, const std::string& text) {

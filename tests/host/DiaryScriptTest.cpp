@@ -20,9 +20,10 @@ class DiaryScript : public gametest::GameFixture {
   protected:
     int Run(const std::string& name, const std::string& clock) {
         std::ostringstream out, err;
-        const int status = host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/" + name, "--scene", "NibuTrails", "--tutorial", "done",
-                                       "--tz", "UTC", "--seed", "7", "--data", Data().string(), "--clock", clock},
-                                      out, err);
+        const int status =
+            host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/" + name, "--scene", "NibuTrails", "--tutorial",
+                        "done", "--tz", "UTC", "--seed", "7", "--data", Data().string(), "--clock", clock},
+                       out, err);
         engine::Engine::Reset(); // the next run starts as a new process would
         out_ = out.str() + err.str();
         return status;

@@ -14,9 +14,9 @@ class FertiliserScript : public gametest::GameFixture {};
 
 TEST_F(FertiliserScript, TheSampleScriptPasses) {
     std::ostringstream out, err;
-    const int code = host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/fertiliser.nibu", "--scene", "NibuTrails", "--tutorial", "done",
-                                 "--channel", "Android", "--tz", "UTC", "--seed", "7", "--data", (TempDir() / "player").string(),
-                                 "--clock", "2026-03-01T12:00:00"},
+    const int code = host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/fertiliser.nibu", "--scene", "NibuTrails",
+                                 "--tutorial", "done", "--channel", "Android", "--tz", "UTC", "--seed", "7", "--data",
+                                 (TempDir() / "player").string(), "--clock", "2026-03-01T12:00:00"},
                                 out, err);
     EXPECT_EQ(code, host::Host::kExitOk) << out.str() << err.str();
     EXPECT_NE(out.str().find(" passed, 0 failed\n"), std::string::npos) << out.str();

@@ -24,10 +24,10 @@ class FishingScriptTest : public gametest::GameFixture {};
 
 TEST_F(FishingScriptTest, TheSampleScriptPasses) {
     std::ostringstream out, err;
-    const int code =
-        host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/fishing.nibu", "--scene", "NibuTrails", "--tutorial", "done", "--tz", "UTC",
-                    "--seed", "7", "--data", (TempDir() / "player").string(), "--clock", "2026-03-01T12:00:00"},
-                   out, err);
+    const int code = host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/fishing.nibu", "--scene", "NibuTrails",
+                                 "--tutorial", "done", "--tz", "UTC", "--seed", "7", "--data", (TempDir() / "player").string(),
+                                 "--clock", "2026-03-01T12:00:00"},
+                                out, err);
     EXPECT_EQ(code, host::Host::kExitOk) << out.str() << err.str();
     EXPECT_NE(out.str().find(" passed, 0 failed\n"), std::string::npos) << out.str();
 }

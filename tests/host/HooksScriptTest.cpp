@@ -16,10 +16,10 @@ class HooksScript : public gametest::GameFixture {};
 TEST_F(HooksScript, TheSampleScriptPassesAndLogsAnalyticsAndVideos) {
     const auto data = TempDir() / "player";
     std::ostringstream out, err;
-    const int status =
-        host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/hooks.nibu", "--scene", "NibuTrails", "--tutorial", "done", "--channel",
-                    "Android", "--clock", "2026-03-01T06:00:00", "--tz", "UTC", "--seed", "20260301", "--data", data.string()},
-                   out, err);
+    const int status = host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/hooks.nibu", "--scene", "NibuTrails",
+                                   "--tutorial", "done", "--channel", "Android", "--clock", "2026-03-01T06:00:00", "--tz", "UTC",
+                                   "--seed", "20260301", "--data", data.string()},
+                                  out, err);
     const std::string text = out.str();
     ASSERT_EQ(status, host::Host::kExitOk) << text << err.str();
     EXPECT_NE(text.find(" passed, 0 failed\n"), std::string::npos) << text;

@@ -16,8 +16,8 @@ class IconScriptRun : public gametest::GameFixture {
     std::string Run(const std::string& name, int& status) {
         std::ostringstream out, err;
         const std::string script = (gametest::TestDataDir() / "scripts" / name).string();
-        status = Main({"run", script, "--scene", "NibuTrails", "--tutorial", "done", "--clock", "2026-03-01T10:00:00", "--tz", "UTC", "--seed", "7",
-                       "--data", (TempDir() / "data-run").string()},
+        status = Main({"run", script, "--scene", "NibuTrails", "--tutorial", "done", "--clock", "2026-03-01T10:00:00", "--tz",
+                       "UTC", "--seed", "7", "--data", (TempDir() / "data-run").string()},
                       out, err);
         EXPECT_EQ(err.str(), "");
         return out.str();

@@ -20,8 +20,8 @@ class PhotoScript : public gametest::GameFixture {
   protected:
     int Run(const std::string& file, std::ostringstream& out) {
         std::ostringstream err;
-        return host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--tz", "UTC", "--seed", "7", "--data", Player().string(),
-                           "--clock", "2026-03-01T13:05:00"},
+        return host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--tz", "UTC", "--seed", "7", "--data",
+                           Player().string(), "--clock", "2026-03-01T13:05:00"},
                           out, err);
     }
     std::string Script(const std::string& name, const std::string& text) {

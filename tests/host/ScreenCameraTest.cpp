@@ -60,8 +60,13 @@ class CameraRun : public gametest::GameFixture {
   protected:
     int Run(const std::string& script, std::vector<std::string> extra, std::string& printed) {
         std::ostringstream out, err;
-        std::vector<std::string> args = {"run",  script, "--scene", "NibuTrails", "--tutorial", "done", "--clock", "2026-03-01T06:00:00",
-                                         "--tz", "UTC",  "--seed",  "7",          "--data",  (TempDir() / "data").string()};
+        std::vector<std::string> args = {"run",        script,
+                                         "--scene",    "NibuTrails",
+                                         "--tutorial", "done",
+                                         "--clock",    "2026-03-01T06:00:00",
+                                         "--tz",       "UTC",
+                                         "--seed",     "7",
+                                         "--data",     (TempDir() / "data").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         const int status = Main(args, out, err);
         EXPECT_EQ(err.str(), "");

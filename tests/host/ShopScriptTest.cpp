@@ -15,10 +15,10 @@ class ShopScript : public gametest::GameFixture {};
 
 TEST_F(ShopScript, TheSampleScriptPassesAndLogsEachDealAndLoad) {
     std::ostringstream out, err;
-    const int status =
-        host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/shop.nibu", "--scene", "NibuTrails", "--tutorial", "done", "--clock",
-                    "2026-03-01T06:00:00", "--tz", "UTC", "--seed", "20260301", "--data", (TempDir() / "player").string()},
-                   out, err);
+    const int status = host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/shop.nibu", "--scene", "NibuTrails",
+                                   "--tutorial", "done", "--clock", "2026-03-01T06:00:00", "--tz", "UTC", "--seed", "20260301",
+                                   "--data", (TempDir() / "player").string()},
+                                  out, err);
     const std::string text = out.str();
     ASSERT_EQ(status, host::Host::kExitOk) << text << err.str();
     EXPECT_NE(text.find(" passed, 0 failed\n"), std::string::npos);

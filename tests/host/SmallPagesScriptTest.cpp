@@ -16,8 +16,8 @@ class SmallPagesScript : public gametest::GameFixture {};
 TEST_F(SmallPagesScript, RunsToTheEndOnTheSampleContent) {
     std::ostringstream out, err;
     const std::string file = std::string(NIBU_TEST_DATA_DIR) + "/scripts/smallpages.nibu";
-    const int status = host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--data", (TempDir() / "data").string(), "--clock",
-                                   "2026-03-01T12:00:00", "--tz", "UTC", "--seed", "1"},
+    const int status = host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--data",
+                                   (TempDir() / "data").string(), "--clock", "2026-03-01T12:00:00", "--tz", "UTC", "--seed", "1"},
                                   out, err);
     EXPECT_EQ(status, host::Host::kExitOk) << out.str() << err.str();
     const std::string printed = out.str();

@@ -24,8 +24,8 @@ class TalkScenario : public gametest::GameFixture {
     std::string RunScript(const std::string& name, const std::string& clock, int& status, const std::string& data = "data-talk") {
         std::ostringstream out, err;
         const std::string script = (gametest::TestDataDir() / "scripts" / name).string();
-        status = Main({"run", script, "--scene", "NibuTrails", "--tutorial", "done", "--channel", "Android", "--clock", clock, "--tz", "UTC", "--seed",
-                       "5", "--data", (TempDir() / data).string()},
+        status = Main({"run", script, "--scene", "NibuTrails", "--tutorial", "done", "--channel", "Android", "--clock", clock,
+                       "--tz", "UTC", "--seed", "5", "--data", (TempDir() / data).string()},
                       out, err);
         EXPECT_EQ(err.str(), "");
         return out.str();

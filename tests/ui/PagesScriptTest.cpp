@@ -15,8 +15,8 @@ class PagesScript : public gametest::GameFixture {};
 TEST_F(PagesScript, RunsToTheEndOnTheSampleContent) {
     std::ostringstream out, err;
     const std::string file = std::string(NIBU_TEST_DATA_DIR) + "/scripts/pages.nibu";
-    const int status = host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--data", (TempDir() / "data").string(), "--clock",
-                                   "2026-03-01T10:00:00", "--tz", "UTC", "--seed", "1"},
+    const int status = host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--data",
+                                   (TempDir() / "data").string(), "--clock", "2026-03-01T10:00:00", "--tz", "UTC", "--seed", "1"},
                                   out, err);
     EXPECT_EQ(status, 0) << out.str() << err.str();
     const std::string printed = out.str();
