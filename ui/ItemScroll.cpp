@@ -2,8 +2,8 @@
 
 #include "core/GameManager.h"
 #include "core/GameManagerSave.h"
-#include "core/InventorySlot.h"
 #include "core/Item.h"
+#include "core/NibuItemData.h"
 #include "core/SaveManager.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -76,12 +76,31 @@ std::string ItemScroll::Who() const {
 
 // ---- the view ----
 
-int ItemScroll::HiddenItems() {
+const ItemScroll::Resolved& ItemScroll::Resolve(const std::string& name) const {
+    static const Resolved kNone;
+    if (name.empty()) return kNone; // a hole
+    auto found = resolved_.find(name);
+    if (found == resolved_.end()) {
+        Resolved r;
+        r.item = NibuItemData::FindItem(name);
+        if (r.item) r.icon = r.item->icon().path;
+        found = resolved_.emplace(name, std::move(r)).first;
+    }
+    return found->second;
+}
+
+void ItemScroll::KeepResolvedFor(const void* catalogue) {
+    if (catalogue == resolvedIn_) return;
+    resolved_.clear();
+    resolvedIn_ = catalogue;
+}
+
+int ItemScroll::HiddenItems() const {
     const engine::List<Slot>* slots = Inventory();
     if (!slots) return 0;
     int hidden = 0;
     for (const Slot& slot : *slots) {
-        const Item* item = InventorySlot::GetItem(slot);
+        const Item* item = Resolve(slot.name).item;
         if (item && item->hidden) ++hidden;
     }
     return hidden;
@@ -93,8 +112,7 @@ void ItemScroll::SetView(View view, int type) {
 }
 
 bool ItemScroll::Shows(int entry) const {
-    const Slot& slot = (*Inventory())[static_cast<std::size_t>(entry)];
-    const Item* item = InventorySlot::GetItem(slot);
+    const Item* item = Resolve((*Inventory())[static_cast<std::size_t>(entry)].name).item;
     if (!item || item->hidden) return false;
     const int type = static_cast<int>(item->_type);
     return view_ == View::Exactly ? type == viewType_ : item->HasType(viewType_);
@@ -122,7 +140,7 @@ int ItemScroll::ItemSlotsRequired() const {
                 if (Shows(e)) ++required;
                 continue;
             }
-            const Item* item = InventorySlot::GetItem(slot);
+            const Item* item = Resolve(slot.name).item;
             if (slot.name.empty() || !item || !item->hidden) ++required;
         }
     }
@@ -138,6 +156,9 @@ int ItemScroll::PageShown() const {
 // ---- refresh ----
 
 void ItemScroll::Check() {
+    // A rebuild follows a change of the inventory: names are resolved afresh.
+    resolved_.clear();
+    KeepResolvedFor(NibuItemData::Instance());
     const int required = ItemSlotsRequired();
     if (required > 0 || !inventorySlots.empty()) {
         while (static_cast<int>(inventorySlots.size()) < required) {
@@ -243,6 +264,7 @@ void ItemScroll::HideSlot(InvSlot& slot) const {
 }
 
 void ItemScroll::SetupSlots() {
+    KeepResolvedFor(NibuItemData::Instance());
     const engine::List<Slot>* slots = Inventory();
     const int count = slots ? static_cast<int>(slots->size()) : 0;
     const int hidden = HiddenItems();
@@ -264,8 +286,8 @@ void ItemScroll::SetupSlots() {
             continue;
         }
         const Slot& entry = (*slots)[static_cast<std::size_t>(e)];
-        const Item* item = InventorySlot::GetItem(entry);
-        if (!item) {
+        const Resolved& resolved = Resolve(entry.name);
+        if (!resolved.item) {
             // An old or imported save may name an item the catalogue no longer has.
             if (warned_.insert(entry.name).second)
                 engine::Log::Warning("ItemScroll of " + Who() + ": inventory entry " + std::to_string(e) + " holds \"" +
@@ -276,8 +298,7 @@ void ItemScroll::SetupSlots() {
         if (ButtonX* button = slot.itemDisplay.Get()) {
             Show(&button->gameObject(), true);
             if (auto* icon = button->gameObject().GetComponent<engine::Image>()) {
-                const std::string& sprite = item->icon().path;
-                if (icon->sprite != sprite) icon->sprite = sprite;
+                if (icon->sprite != resolved.icon) icon->sprite = resolved.icon;
             }
             if (button->onClick.listenerCount() == 0) BindSlot(i);
         }
@@ -311,15 +332,15 @@ void ItemScroll::Drag(int inventory) {
     const int entry = EntryIndex(inventory);
     const engine::List<Slot>* slots = Inventory();
     if (!slots || entry < 0 || entry >= static_cast<int>(slots->size())) return;
-    const Item* item = InventorySlot::GetItem((*slots)[static_cast<std::size_t>(entry)]);
-    if (!item) return; // an empty slot has nothing to pick up
+    const Resolved& resolved = Resolve((*slots)[static_cast<std::size_t>(entry)].name);
+    if (!resolved.item) return; // an empty slot has nothing to pick up
 
     HideSlot(inventorySlots[static_cast<std::size_t>(inventory)]);
     draggedInvSlot = inventory;
     dragging = true;
     shifted_ = false;
     if (engine::Image* icon = draggable.Get()) {
-        icon->sprite = item->icon().path;
+        icon->sprite = resolved.icon;
         Show(&icon->gameObject(), true);
         if (engine::RectTransform* rect = RectOf(icon)) MoveToward(*rect, Pointer(), 1.f);
     }

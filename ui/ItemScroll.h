@@ -19,8 +19,11 @@
 #include "ui/SnappingScrollRect.h"
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+class Item;
 
 struct ItemScroll {
     static constexpr engine::RecordInfo kRecord{"ItemScroll"};
@@ -103,7 +106,7 @@ struct ItemScroll {
     /// (the filtered entries under a filter); 0 without an inventory list. Logged.
     int ItemSlotsRequired() const;
     /// H: entries whose catalogue item is hidden.
-    static int HiddenItems();
+    int HiddenItems() const;
     /// One more page of 3 x 4 slots; false (logged) when the templates make none.
     bool AddPage();
     /// Adds pages while the slots are fewer than ItemSlotsRequired().
@@ -127,6 +130,15 @@ struct ItemScroll {
     int PageShown() const;
 
   private:
+    /// An entry name as the catalogue resolves it: its item (null for a hole or an unknown name) and icon.
+    struct Resolved {
+        const Item* item = nullptr;
+        std::string icon;
+    };
+
+    const Resolved& Resolve(const std::string& name) const;
+    /// Drops the resolved names when the catalogue is another one than they were resolved in.
+    void KeepResolvedFor(const void* catalogue);
     bool Shows(int entry) const;
     void HideSlot(InvSlot& slot) const;
     void BindSlot(int index);
@@ -139,4 +151,8 @@ struct ItemScroll {
     int viewType_ = 0;
     bool shifted_ = false;                           ///< this drag moved its entry
     mutable std::unordered_set<std::string> warned_; ///< names found outside the catalogue, warned once
+    // A lookup by name walks the whole catalogue and a missing picture is looked for on disk each
+    // time, so names are resolved once per rebuild (Check) and reused by the refreshes of a drag.
+    mutable std::unordered_map<std::string, Resolved> resolved_;
+    const void* resolvedIn_ = nullptr; ///< the catalogue resolved_ was filled from
 };
