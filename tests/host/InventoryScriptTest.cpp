@@ -16,9 +16,10 @@ class InventoryScript : public gametest::GameFixture {
   protected:
     int Run(const std::string& script, const std::string& clock, std::string& printed) {
         std::ostringstream out, err;
-        const int status = host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/" + script, "--scene", "NibuTrails",
-                                       "--data", (TempDir() / "data").string(), "--clock", clock, "--tz", "UTC", "--seed", "1"},
-                                      out, err);
+        const int status =
+            host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/" + script, "--scene", "NibuTrails", "--tutorial",
+                        "done", "--data", (TempDir() / "data").string(), "--clock", clock, "--tz", "UTC", "--seed", "1"},
+                       out, err);
         printed = out.str() + err.str();
         return status;
     }
