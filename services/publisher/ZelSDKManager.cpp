@@ -142,6 +142,30 @@ std::shared_ptr<VideoState> NewVideo(bool hidden, Callback success, Callback fai
     return video;
 }
 
+/// Points the back end's video answers at `video`. A show failure reported by status alone ends the
+/// request: otherwise the game stays frozen.
+void ListenForVideo(ZelSDKInterface& backEnd, const std::shared_ptr<VideoState>& video, Callback onAdShowSuccess,
+                    Callback onAdShowFailed, Callback onAdClicked, Callback OnAdClosed) {
+    std::function<void(const AdParams&)> status =
+        StatusHandler(AdParams::AD_TYPE_VIDEO, false, std::move(onAdShowSuccess), std::move(onAdShowFailed),
+                      std::move(onAdClicked), std::move(OnAdClosed));
+    backEnd.OnVideoResult = [video, status = std::move(status)](const AdParams& params) {
+        status(params);
+        if (params.adType == AdParams::AD_TYPE_VIDEO && params.adStatus == AdParams::AD_SHOW_FAILED && !video->view.ended)
+            AnswerVideo(video, "0");
+    };
+    backEnd.OnRewardVideo = [video](const std::string& code) { AnswerVideo(video, code); };
+}
+
+/// Without availability a request ends at once as not paid.
+void EndUnavailableVideo(const std::shared_ptr<VideoState>& video, const Callback& onAdShowFailed) {
+    video->view.ended = true;
+    video->view.endedAs = "0";
+    Run(onAdShowFailed);
+    ToastMgr::Show("暂时没有广告！");
+    Run(video->fail);
+}
+
 std::string FacadeText() {
     // The facade object's text form, as the SDK's log line has it; empty before the facade exists.
     return ZelSDKManager::Existing() ? "ZelSDKManager (ZelSDK.ZelSDKManager)" : "";
@@ -502,27 +526,14 @@ bool ZelSDKManager::IsVideoFlag() {
 void ZelSDKManager::ShowReward(Callback success, Callback fail, Callback onAdShowSuccess, Callback onAdShowFailed,
                                Callback onAdClicked, Callback OnAdClosed) {
     ZelSDKInterface& backEnd = _zelSDKInterface();
-    std::shared_ptr<VideoState> video = NewVideo(false, std::move(success), std::move(fail));
-    std::function<void(const AdParams&)> status = StatusHandler(AdParams::AD_TYPE_VIDEO, false, std::move(onAdShowSuccess),
-                                                                onAdShowFailed, std::move(onAdClicked), std::move(OnAdClosed));
-    // A show failure reported by status alone ends the request: otherwise the game stays frozen.
-    backEnd.OnVideoResult = [video, status = std::move(status)](const AdParams& params) {
-        status(params);
-        if (params.adType == AdParams::AD_TYPE_VIDEO && params.adStatus == AdParams::AD_SHOW_FAILED && !video->view.ended)
-            AnswerVideo(video, "0");
-    };
-    backEnd.OnRewardVideo = [video](const std::string& code) { AnswerVideo(video, code); };
-    if (IsVideoFlag()) {
-        engine::Time::SetTimeScale(0.f);
-        backEnd.ShowReward();
+    const std::shared_ptr<VideoState> video = NewVideo(false, std::move(success), std::move(fail));
+    ListenForVideo(backEnd, video, std::move(onAdShowSuccess), onAdShowFailed, std::move(onAdClicked), std::move(OnAdClosed));
+    if (!IsVideoFlag()) {
+        EndUnavailableVideo(video, onAdShowFailed);
         return;
     }
-    // Without availability the request ends at once as not paid.
-    video->view.ended = true;
-    video->view.endedAs = "0";
-    Run(onAdShowFailed);
-    ToastMgr::Show("暂时没有广告！");
-    Run(video->fail);
+    engine::Time::SetTimeScale(0.f);
+    backEnd.ShowReward();
 }
 
 bool ZelSDKManager::IsHiddenVideoFlag() {
@@ -532,24 +543,13 @@ bool ZelSDKManager::IsHiddenVideoFlag() {
 void ZelSDKManager::ShowHidenVideo(Callback success, Callback fail, Callback onAdShowSuccess, Callback onAdShowFailed,
                                    Callback onAdClicked, Callback OnAdClosed) {
     ZelSDKInterface& backEnd = _zelSDKInterface();
-    std::shared_ptr<VideoState> video = NewVideo(true, std::move(success), std::move(fail));
-    std::function<void(const AdParams&)> status = StatusHandler(AdParams::AD_TYPE_VIDEO, false, std::move(onAdShowSuccess),
-                                                                onAdShowFailed, std::move(onAdClicked), std::move(OnAdClosed));
-    backEnd.OnVideoResult = [video, status = std::move(status)](const AdParams& params) {
-        status(params);
-        if (params.adType == AdParams::AD_TYPE_VIDEO && params.adStatus == AdParams::AD_SHOW_FAILED && !video->view.ended)
-            AnswerVideo(video, "0");
-    };
-    backEnd.OnRewardVideo = [video](const std::string& code) { AnswerVideo(video, code); };
-    if (IsHiddenVideoFlag()) {
-        backEnd.ShowHiddenVideo();
+    const std::shared_ptr<VideoState> video = NewVideo(true, std::move(success), std::move(fail));
+    ListenForVideo(backEnd, video, std::move(onAdShowSuccess), onAdShowFailed, std::move(onAdClicked), std::move(OnAdClosed));
+    if (!IsHiddenVideoFlag()) {
+        EndUnavailableVideo(video, onAdShowFailed);
         return;
     }
-    video->view.ended = true;
-    video->view.endedAs = "0";
-    Run(onAdShowFailed);
-    ToastMgr::Show("暂时没有广告！");
-    Run(video->fail);
+    backEnd.ShowHiddenVideo();
 }
 
 bool ZelSDKManager::VideoShowFailed() {
