@@ -31,14 +31,15 @@ TEST_F(GachaScript, TheSampleScriptPasses) {
 TEST_F(GachaScript, AnOpenedCapsuleOutlivesASaveAndALoad) {
     const auto first = Run(gametest::SampleScript("gacha.nibu"));
     ASSERT_EQ(first.status, host::Host::kExitOk) << first.out;
-    const auto second = Run(Script("again.nibu", "wait 1.5s\n"
-                                                 "expect save.gachaCollected == \"[11]\"\n"
-                                                 "call Canvas/GachaponManager GachaponManager Open\n"
-                                                 "frames 2\n"
-                                                 "click Canvas/GachaponManager/Next\n"
-                                                 "frames 2\n"
-                                                 "expect screen contains \"slot 11: Lake Frog\"\n"
-                                                 "expect screen contains \"slot 9: (silhouette)\"\n"));
+    const std::string again = Script("again.nibu", "wait 1.5s\n"
+                                                   "expect save.gachaCollected == \"[11]\"\n"
+                                                   "call Canvas/GachaponManager GachaponManager Open\n"
+                                                   "frames 2\n"
+                                                   "click Canvas/GachaponManager/Next\n"
+                                                   "frames 2\n"
+                                                   "expect screen contains \"slot 11: Lake Frog\"\n"
+                                                   "expect screen contains \"slot 9: (silhouette)\"\n");
+    const auto second = Run(again);
     ASSERT_EQ(second.status, host::Host::kExitOk) << second.out;
     EXPECT_NE(second.out.find(" passed, 0 failed\n"), std::string::npos) << second.out;
 }

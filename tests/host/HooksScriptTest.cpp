@@ -20,7 +20,7 @@ TEST_F(HooksScript, TheSampleScriptPassesAndLogsAnalyticsAndVideos) {
                                           .clock = "2026-03-01T06:00:00",
                                           .channel = "Android",
                                           .seed = "20260301"});
-    const std::string text = run.out;
+    const std::string& text = run.out;
     ASSERT_EQ(run.status, host::Host::kExitOk) << text << run.err;
     EXPECT_NE(text.find(" passed, 0 failed\n"), std::string::npos) << text;
 

@@ -94,13 +94,11 @@ expect component Canvas/LanguageLabels/FoundingDay Text text == "2021/3/7"
 expect component Canvas/LanguageLabels/Greeting Text text == "欢迎回来！"
 expect save.language == CNSimplified
 )nibu");
-    const auto run = gametest::RunScript({.script = script,
-                                          .data = TempDir() / "data",
-                                          .clock = "2026-12-27T08:30:00",
-                                          .tutorial = "",
-                                          .tz = "",
-                                          .seed = "",
-                                          .extra = {"--lang", "Korean"}});
+    // A scene, a language, a data folder and a clock; no zone, seed or tutorial option.
+    gametest::ScriptRun options{.script = script, .data = TempDir() / "data", .clock = "2026-12-27T08:30:00"};
+    options.tutorial = options.tz = options.seed = "";
+    options.extra = {"--lang", "Korean"};
+    const auto run = gametest::RunScript(options);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
 }
 

@@ -18,7 +18,7 @@ TEST_F(ShopScript, TheSampleScriptPassesAndLogsEachDealAndLoad) {
                                           .data = TempDir() / "player",
                                           .clock = "2026-03-01T06:00:00",
                                           .seed = "20260301"});
-    const std::string text = run.out;
+    const std::string& text = run.out;
     ASSERT_EQ(run.status, host::Host::kExitOk) << text << run.err;
     EXPECT_NE(text.find(" passed, 0 failed\n"), std::string::npos);
     // In order: the first deal, the purchase, the stock kept at 1 h 50 m, a new deal at 2 h 10 m.
