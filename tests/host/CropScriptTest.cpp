@@ -3,57 +3,46 @@
 
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace {
 
 class CropScript : public gametest::GameFixture {
   protected:
-    int Run(const std::string& file, const std::string& clock, std::ostringstream& out) {
-        std::ostringstream err;
-        return host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--channel", "Android", "--tz", "UTC",
-                           "--seed", "7", "--data", (TempDir() / "player").string(), "--clock", clock},
-                          out, err);
-    }
-    std::string Script(const std::string& name, const std::string& text) {
-        const std::filesystem::path file = TempDir() / name;
-        gametest::WriteBytes(file, text);
-        return file.string();
+    gametest::ScriptResult Run(const std::string& file, const std::string& clock) {
+        return gametest::RunScript({.script = file, .data = TempDir() / "player", .clock = clock, .channel = "Android"});
     }
 };
 
 TEST_F(CropScript, TheSampleScriptPasses) {
-    std::ostringstream out;
-    EXPECT_EQ(Run(std::string(NIBU_TEST_DATA_DIR) + "/scripts/crop.nibu", "2026-03-01T06:00:00", out), host::Host::kExitOk)
-        << out.str();
-    EXPECT_NE(out.str().find(" passed, 0 failed\n"), std::string::npos) << out.str();
+    const auto run = Run(gametest::SampleScript("crop.nibu"), "2026-03-01T06:00:00");
+    EXPECT_EQ(run.status, host::Host::kExitOk) << run.out;
+    EXPECT_NE(run.out.find(" passed, 0 failed\n"), std::string::npos) << run.out;
 }
 
 TEST_F(CropScript, AQuitAfterTheHarvestKeepsItsCarrotsAndTheRestartedCrop) {
-    std::ostringstream first, second;
-    ASSERT_EQ(Run(Script("harvest.nibu", "wait 1.5s\n"
-                                         "set save.tutorialProgress 5\n"
-                                         "set save.carrots 0\n"
-                                         "expect screen contains \"crop collider: on\"\n"
-                                         "tap Garden\n"
-                                         "frames 2\n"
-                                         "expect screen contains \"crop: 0 min grown, growing\"\n"
-                                         "quit\n"),
-                  "2026-03-01T06:00:00", first),
-              host::Host::kExitOk)
-        << first.str();
-    ASSERT_EQ(Run(Script("again.nibu", "wait 1s\n"
-                                       "expect save.carrots == 50\n"
-                                       "expect screen contains \"crop: 29 min grown, growing\"\n"
-                                       "expect screen contains \"crop collider: off\"\n"),
-                  "2026-03-01T06:30:00", second),
-              host::Host::kExitOk)
-        << second.str();
-    EXPECT_NE(second.str().find(" passed, 0 failed\n"), std::string::npos) << second.str();
+    const auto first =
+        Run(gametest::WriteScript(TempDir() / "harvest.nibu", "wait 1.5s\n"
+                                                              "set save.tutorialProgress 5\n"
+                                                              "set save.carrots 0\n"
+                                                              "expect screen contains \"crop collider: on\"\n"
+                                                              "tap Garden\n"
+                                                              "frames 2\n"
+                                                              "expect screen contains \"crop: 0 min grown, growing\"\n"
+                                                              "quit\n"),
+            "2026-03-01T06:00:00");
+    ASSERT_EQ(first.status, host::Host::kExitOk) << first.out;
+    const auto second =
+        Run(gametest::WriteScript(TempDir() / "again.nibu", "wait 1s\n"
+                                                            "expect save.carrots == 50\n"
+                                                            "expect screen contains \"crop: 29 min grown, growing\"\n"
+                                                            "expect screen contains \"crop collider: off\"\n"),
+            "2026-03-01T06:30:00");
+    ASSERT_EQ(second.status, host::Host::kExitOk) << second.out;
+    EXPECT_NE(second.out.find(" passed, 0 failed\n"), std::string::npos) << second.out;
 }
 
 } // namespace

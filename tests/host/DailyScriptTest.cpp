@@ -3,78 +3,67 @@
 
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace {
 
 class DailyScript : public gametest::GameFixture {
   protected:
-    int Run(const std::string& file, const std::string& clock, std::ostringstream& out) {
-        std::ostringstream err;
-        return host::Main({"run", file, "--scene", "NibuTrails", "--tz", "UTC", "--seed", "7", "--data",
-                           (TempDir() / "player").string(), "--clock", clock},
-                          out, err);
+    gametest::ScriptResult Run(const std::string& file, const std::string& clock) {
+        return gametest::RunScript({.script = file, .data = TempDir() / "player", .clock = clock, .tutorial = ""});
     }
-    std::string Script(const std::string& name, const std::string& text) {
-        const std::filesystem::path file = TempDir() / name;
-        gametest::WriteBytes(file, text);
-        return file.string();
+    std::string Script(const std::string& name, const std::string& text) { return gametest::WriteScript(TempDir() / name, text); }
+    static bool Has(const gametest::ScriptResult& run, const std::string& text) {
+        return run.out.find(text) != std::string::npos;
     }
-    static bool Has(const std::ostringstream& out, const std::string& text) { return out.str().find(text) != std::string::npos; }
 };
 
 TEST_F(DailyScript, TheSampleScriptPasses) {
-    std::ostringstream out;
-    EXPECT_EQ(Run(std::string(NIBU_TEST_DATA_DIR) + "/scripts/daily.nibu", "2026-03-01T06:00:00", out), host::Host::kExitOk)
-        << out.str();
-    EXPECT_TRUE(Has(out, " passed, 0 failed\n")) << out.str();
-    EXPECT_TRUE(Has(out, "[event] item +1 Yellow Broken Cup")) << out.str();
-    EXPECT_TRUE(Has(out, "[event] daily prize claimed (day 1), next day 2")) << out.str();
-    EXPECT_TRUE(Has(out, "[event] item +1 Feather")) << out.str();
-    EXPECT_TRUE(Has(out, "[event] daily prize claimed (day 2), next day 3")) << out.str();
-    EXPECT_TRUE(Has(out, "stepTutorial 13")) << out.str();
+    const auto run = Run(gametest::SampleScript("daily.nibu"), "2026-03-01T06:00:00");
+    EXPECT_EQ(run.status, host::Host::kExitOk) << run.out;
+    EXPECT_TRUE(Has(run, " passed, 0 failed\n")) << run.out;
+    EXPECT_TRUE(Has(run, "[event] item +1 Yellow Broken Cup")) << run.out;
+    EXPECT_TRUE(Has(run, "[event] daily prize claimed (day 1), next day 2")) << run.out;
+    EXPECT_TRUE(Has(run, "[event] item +1 Feather")) << run.out;
+    EXPECT_TRUE(Has(run, "[event] daily prize claimed (day 2), next day 3")) << run.out;
+    EXPECT_TRUE(Has(run, "stepTutorial 13")) << run.out;
 }
 
 TEST_F(DailyScript, AClaimOutlastsAQuitAndOnlyTheNextMorningOffersDayTwo) {
-    std::ostringstream first, sameDay, nextDay;
-    ASSERT_EQ(Run(Script("claim.nibu", "wait 1.5s\n"
-                                       "set save.tutorialProgress 5\n"
-                                       "set save.helpViewed true\n"
-                                       "pause\n"
-                                       "clock +90m\n"
-                                       "resume\n"
-                                       "wait 1.5s\n"
-                                       "expect screen contains \"daily track: day 1\"\n"
-                                       "click Canvas/DailyPopUp/Claim\n"
-                                       "wait 1.5s\n"
-                                       "expect save.dailyPrizeNum == 1\n"
-                                       "quit\n"),
-                  "2026-03-01T06:00:00", first),
-              host::Host::kExitOk)
-        << first.str();
-    ASSERT_EQ(Run(Script("same-day.nibu", "wait 1.5s\n"
-                                          "expect save.dailyPrizeNum == 1\n"
-                                          "expect screen contains \"daily track: hidden\"\n"
-                                          "expect screen contains \"daily next: day 2, base 2026-03-01 07:3\"\n"
-                                          "quit\n"),
-                  "2026-03-01T20:00:00", sameDay),
-              host::Host::kExitOk)
-        << sameDay.str();
-    ASSERT_EQ(Run(Script("next-day.nibu", "wait 1.5s\n"
-                                          "expect screen contains \"daily track: day 2\"\n"
-                                          "expect screen contains \"daily nodes: 1 owned, 2 next\"\n"
-                                          "click Canvas/DailyPopUp/Claim\n"
-                                          "wait 1.5s\n"
-                                          "expect save.dailyPrizeNum == 2\n"
-                                          "quit\n"),
-                  "2026-03-02T09:00:00", nextDay),
-              host::Host::kExitOk)
-        << nextDay.str();
-    EXPECT_TRUE(Has(nextDay, "[event] item +1 Feather")) << nextDay.str();
+    const auto first = Run(Script("claim.nibu", "wait 1.5s\n"
+                                                "set save.tutorialProgress 5\n"
+                                                "set save.helpViewed true\n"
+                                                "pause\n"
+                                                "clock +90m\n"
+                                                "resume\n"
+                                                "wait 1.5s\n"
+                                                "expect screen contains \"daily track: day 1\"\n"
+                                                "click Canvas/DailyPopUp/Claim\n"
+                                                "wait 1.5s\n"
+                                                "expect save.dailyPrizeNum == 1\n"
+                                                "quit\n"),
+                           "2026-03-01T06:00:00");
+    ASSERT_EQ(first.status, host::Host::kExitOk) << first.out;
+    const auto sameDay = Run(Script("same-day.nibu", "wait 1.5s\n"
+                                                     "expect save.dailyPrizeNum == 1\n"
+                                                     "expect screen contains \"daily track: hidden\"\n"
+                                                     "expect screen contains \"daily next: day 2, base 2026-03-01 07:3\"\n"
+                                                     "quit\n"),
+                             "2026-03-01T20:00:00");
+    ASSERT_EQ(sameDay.status, host::Host::kExitOk) << sameDay.out;
+    const auto nextDay = Run(Script("next-day.nibu", "wait 1.5s\n"
+                                                     "expect screen contains \"daily track: day 2\"\n"
+                                                     "expect screen contains \"daily nodes: 1 owned, 2 next\"\n"
+                                                     "click Canvas/DailyPopUp/Claim\n"
+                                                     "wait 1.5s\n"
+                                                     "expect save.dailyPrizeNum == 2\n"
+                                                     "quit\n"),
+                             "2026-03-02T09:00:00");
+    ASSERT_EQ(nextDay.status, host::Host::kExitOk) << nextDay.out;
+    EXPECT_TRUE(Has(nextDay, "[event] item +1 Feather")) << nextDay.out;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "host/Host.h"
 #include "platform/Engine.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 #include "support/TextLines.h"
 
 #include <algorithm>
@@ -53,13 +54,14 @@ class DayRun : public gametest::GameFixture {
   protected:
     /// One run of the day on its own empty data folder; returns what the program printed.
     std::string RunDay(const std::string& dataName, int& status) {
-        std::ostringstream out, err;
-        const std::string script = (gametest::TestDataDir() / "scripts" / "day.nibu").string();
-        status = Main({"run", script, "--scene", "NibuTrails", "--clock", "2026-03-01T06:00:00", "--tz", "UTC", "--seed",
-                       "20260301", "--data", (root_ / dataName).string()},
-                      out, err);
-        EXPECT_EQ(err.str(), "");
-        return out.str();
+        const auto run = gametest::RunScript({.script = gametest::SampleScript("day.nibu"),
+                                              .data = root_ / dataName,
+                                              .clock = "2026-03-01T06:00:00",
+                                              .tutorial = "",
+                                              .seed = "20260301"});
+        status = run.status;
+        EXPECT_EQ(run.err, "");
+        return run.out;
     }
 
     const fs::path root_ = TempDir();

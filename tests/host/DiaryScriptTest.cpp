@@ -6,10 +6,10 @@
 #include "host/Host.h"
 #include "platform/Engine.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -19,14 +19,10 @@ namespace fs = std::filesystem;
 class DiaryScript : public gametest::GameFixture {
   protected:
     int Run(const std::string& name, const std::string& clock) {
-        std::ostringstream out, err;
-        const int status =
-            host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/" + name, "--scene", "NibuTrails", "--tutorial",
-                        "done", "--tz", "UTC", "--seed", "7", "--data", Data().string(), "--clock", clock},
-                       out, err);
+        const auto run = gametest::RunScript({.script = gametest::SampleScript(name), .data = Data(), .clock = clock});
         engine::Engine::Reset(); // the next run starts as a new process would
-        out_ = out.str() + err.str();
-        return status;
+        out_ = run.Printed();
+        return run.status;
     }
     fs::path Data() const { return TempDir() / "player"; }
     bool Passed() const { return out_.find(" passed, 0 failed\n") != std::string::npos; }

@@ -3,9 +3,9 @@
 
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -13,13 +13,12 @@ namespace {
 class FertiliserScript : public gametest::GameFixture {};
 
 TEST_F(FertiliserScript, TheSampleScriptPasses) {
-    std::ostringstream out, err;
-    const int code = host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/fertiliser.nibu", "--scene", "NibuTrails",
-                                 "--tutorial", "done", "--channel", "Android", "--tz", "UTC", "--seed", "7", "--data",
-                                 (TempDir() / "player").string(), "--clock", "2026-03-01T12:00:00"},
-                                out, err);
-    EXPECT_EQ(code, host::Host::kExitOk) << out.str() << err.str();
-    EXPECT_NE(out.str().find(" passed, 0 failed\n"), std::string::npos) << out.str();
+    const auto run = gametest::RunScript({.script = gametest::SampleScript("fertiliser.nibu"),
+                                          .data = TempDir() / "player",
+                                          .clock = "2026-03-01T12:00:00",
+                                          .channel = "Android"});
+    EXPECT_EQ(run.status, host::Host::kExitOk) << run.out << run.err;
+    EXPECT_NE(run.out.find(" passed, 0 failed\n"), std::string::npos) << run.out;
 }
 
 } // namespace

@@ -9,13 +9,13 @@
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 #include "world/outings/FishingDiary.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -23,13 +23,10 @@ namespace {
 class FishingScriptTest : public gametest::GameFixture {};
 
 TEST_F(FishingScriptTest, TheSampleScriptPasses) {
-    std::ostringstream out, err;
-    const int code = host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/fishing.nibu", "--scene", "NibuTrails",
-                                 "--tutorial", "done", "--tz", "UTC", "--seed", "7", "--data", (TempDir() / "player").string(),
-                                 "--clock", "2026-03-01T12:00:00"},
-                                out, err);
-    EXPECT_EQ(code, host::Host::kExitOk) << out.str() << err.str();
-    EXPECT_NE(out.str().find(" passed, 0 failed\n"), std::string::npos) << out.str();
+    const auto run = gametest::RunScript(
+        {.script = gametest::SampleScript("fishing.nibu"), .data = TempDir() / "player", .clock = "2026-03-01T12:00:00"});
+    EXPECT_EQ(run.status, host::Host::kExitOk) << run.out << run.err;
+    EXPECT_NE(run.out.find(" passed, 0 failed\n"), std::string::npos) << run.out;
 }
 
 // The book's list is authored from the fishing activities' spots: lake, ice hole (the mountain's),

@@ -3,33 +3,25 @@
 
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace {
 
 class GachaScript : public gametest::GameFixture {
   protected:
-    int Run(const std::string& file, std::ostringstream& out) {
-        std::ostringstream err;
-        return host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--tz", "UTC", "--seed", "7", "--data",
-                           (TempDir() / "player").string(), "--clock", "2026-03-01T12:00:00"},
-                          out, err);
+    gametest::ScriptResult Run(const std::string& file) {
+        return gametest::RunScript({.script = file, .data = TempDir() / "player", .clock = "2026-03-01T12:00:00"});
     }
-    std::string Script(const std::string& name, const std::string& text) {
-        const std::filesystem::path file = TempDir() / name;
-        gametest::WriteBytes(file, text);
-        return file.string();
-    }
+    std::string Script(const std::string& name, const std::string& text) { return gametest::WriteScript(TempDir() / name, text); }
 };
 
 TEST_F(GachaScript, TheSampleScriptPasses) {
-    std::ostringstream out;
-    EXPECT_EQ(Run(std::string(NIBU_TEST_DATA_DIR) + "/scripts/gacha.nibu", out), host::Host::kExitOk) << out.str();
-    const std::string text = out.str();
+    const auto run = Run(gametest::SampleScript("gacha.nibu"));
+    EXPECT_EQ(run.status, host::Host::kExitOk) << run.out;
+    const std::string& text = run.out;
     EXPECT_NE(text.find(" passed, 0 failed\n"), std::string::npos) << text;
     EXPECT_NE(text.find("[event] gacha draw 11 Lake Frog (NORMAL)"), std::string::npos) << text;
     EXPECT_NE(text.find("[event] gacha captured 11 Lake Frog"), std::string::npos) << text;
@@ -37,20 +29,19 @@ TEST_F(GachaScript, TheSampleScriptPasses) {
 }
 
 TEST_F(GachaScript, AnOpenedCapsuleOutlivesASaveAndALoad) {
-    std::ostringstream first, second;
-    ASSERT_EQ(Run(std::string(NIBU_TEST_DATA_DIR) + "/scripts/gacha.nibu", first), host::Host::kExitOk) << first.str();
-    ASSERT_EQ(Run(Script("again.nibu", "wait 1.5s\n"
-                                       "expect save.gachaCollected == \"[11]\"\n"
-                                       "call Canvas/GachaponManager GachaponManager Open\n"
-                                       "frames 2\n"
-                                       "click Canvas/GachaponManager/Next\n"
-                                       "frames 2\n"
-                                       "expect screen contains \"slot 11: Lake Frog\"\n"
-                                       "expect screen contains \"slot 9: (silhouette)\"\n"),
-                  second),
-              host::Host::kExitOk)
-        << second.str();
-    EXPECT_NE(second.str().find(" passed, 0 failed\n"), std::string::npos) << second.str();
+    const auto first = Run(gametest::SampleScript("gacha.nibu"));
+    ASSERT_EQ(first.status, host::Host::kExitOk) << first.out;
+    const std::string again = Script("again.nibu", "wait 1.5s\n"
+                                                   "expect save.gachaCollected == \"[11]\"\n"
+                                                   "call Canvas/GachaponManager GachaponManager Open\n"
+                                                   "frames 2\n"
+                                                   "click Canvas/GachaponManager/Next\n"
+                                                   "frames 2\n"
+                                                   "expect screen contains \"slot 11: Lake Frog\"\n"
+                                                   "expect screen contains \"slot 9: (silhouette)\"\n");
+    const auto second = Run(again);
+    ASSERT_EQ(second.status, host::Host::kExitOk) << second.out;
+    EXPECT_NE(second.out.find(" passed, 0 failed\n"), std::string::npos) << second.out;
 }
 
 } // namespace

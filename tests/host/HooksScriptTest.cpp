@@ -3,10 +3,10 @@
 
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -15,13 +15,13 @@ class HooksScript : public gametest::GameFixture {};
 
 TEST_F(HooksScript, TheSampleScriptPassesAndLogsAnalyticsAndVideos) {
     const auto data = TempDir() / "player";
-    std::ostringstream out, err;
-    const int status = host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/hooks.nibu", "--scene", "NibuTrails",
-                                   "--tutorial", "done", "--channel", "Android", "--clock", "2026-03-01T06:00:00", "--tz", "UTC",
-                                   "--seed", "20260301", "--data", data.string()},
-                                  out, err);
-    const std::string text = out.str();
-    ASSERT_EQ(status, host::Host::kExitOk) << text << err.str();
+    const auto run = gametest::RunScript({.script = gametest::SampleScript("hooks.nibu"),
+                                          .data = data,
+                                          .clock = "2026-03-01T06:00:00",
+                                          .channel = "Android",
+                                          .seed = "20260301"});
+    const std::string& text = run.out;
+    ASSERT_EQ(run.status, host::Host::kExitOk) << text << run.err;
     EXPECT_NE(text.find(" passed, 0 failed\n"), std::string::npos) << text;
 
     const std::string acquired = "[event] analytics item_acquired {\"amount\":";

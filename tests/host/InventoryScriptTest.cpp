@@ -5,9 +5,9 @@
 
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -15,13 +15,10 @@ namespace {
 class InventoryScript : public gametest::GameFixture {
   protected:
     int Run(const std::string& script, const std::string& clock, std::string& printed) {
-        std::ostringstream out, err;
-        const int status =
-            host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/" + script, "--scene", "NibuTrails", "--tutorial",
-                        "done", "--data", (TempDir() / "data").string(), "--clock", clock, "--tz", "UTC", "--seed", "1"},
-                       out, err);
-        printed = out.str() + err.str();
-        return status;
+        const auto run = gametest::RunScript(
+            {.script = gametest::SampleScript(script), .data = TempDir() / "data", .clock = clock, .seed = "1"});
+        printed = run.Printed();
+        return run.status;
     }
 };
 

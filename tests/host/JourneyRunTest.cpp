@@ -3,9 +3,9 @@
 
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace host {
@@ -14,13 +14,11 @@ namespace {
 class IconScriptRun : public gametest::GameFixture {
   protected:
     std::string Run(const std::string& name, int& status) {
-        std::ostringstream out, err;
-        const std::string script = (gametest::TestDataDir() / "scripts" / name).string();
-        status = Main({"run", script, "--scene", "NibuTrails", "--tutorial", "done", "--clock", "2026-03-01T10:00:00", "--tz",
-                       "UTC", "--seed", "7", "--data", (TempDir() / "data-run").string()},
-                      out, err);
-        EXPECT_EQ(err.str(), "");
-        return out.str();
+        const auto run = gametest::RunScript(
+            {.script = gametest::SampleScript(name), .data = TempDir() / "data-run", .clock = "2026-03-01T10:00:00"});
+        status = run.status;
+        EXPECT_EQ(run.err, "");
+        return run.out;
     }
 };
 

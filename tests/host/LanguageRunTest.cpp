@@ -6,6 +6,7 @@
 #include "host/Host.h"
 #include "support/GameFixture.h"
 #include "support/HostScriptFixture.h"
+#include "support/ScriptRun.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -88,18 +89,17 @@ class MainSceneLanguage : public gametest::GameFixture {};
 // The main scene's labels start after its game manager forced Simplified Chinese: a Korean device
 // still gets the Chinese fonts' date order.
 TEST_F(MainSceneLanguage, KeepsTheForcedLanguage) {
-    std::ostringstream out, err;
-    const std::filesystem::path script = TempDir() / "main.nibu";
-    std::ofstream(script) << R"nibu(frames 3
+    const std::string script = gametest::WriteScript(TempDir() / "main.nibu", R"nibu(frames 3
 expect component Canvas/LanguageLabels/FoundingDay Text text == "2021/3/7"
 expect component Canvas/LanguageLabels/Greeting Text text == "欢迎回来！"
 expect save.language == CNSimplified
-)nibu";
-    EXPECT_EQ(Main({"run", script.string(), "--scene", "NibuTrails", "--lang", "Korean", "--data", (TempDir() / "data").string(),
-                    "--clock", "2026-12-27T08:30:00"},
-                   out, err),
-              0)
-        << out.str() << err.str();
+)nibu");
+    // A scene, a language, a data folder and a clock; no zone, seed or tutorial option.
+    gametest::ScriptRun options{.script = script, .data = TempDir() / "data", .clock = "2026-12-27T08:30:00"};
+    options.tutorial = options.tz = options.seed = "";
+    options.extra = {"--lang", "Korean"};
+    const auto run = gametest::RunScript(options);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 // a broken "save" preference.
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,16 +17,17 @@ namespace {
 class LaunchFlowScript : public gametest::GameFixture {
   protected:
     int Run(const std::string& file, std::vector<std::string> extra, std::ostringstream& out) {
-        std::ostringstream err;
-        std::vector<std::string> args{"run",     file,
-                                      "--tz",    "UTC",
-                                      "--seed",  "3",
-                                      "--data",  (TempDir() / "player").string(),
-                                      "--clock", "2026-03-01T12:00:00"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return host::Main(args, out, err);
+        const auto run = gametest::RunScript({.script = file,
+                                              .data = TempDir() / "player",
+                                              .clock = "2026-03-01T12:00:00",
+                                              .scene = "",
+                                              .tutorial = "",
+                                              .seed = "3",
+                                              .extra = std::move(extra)});
+        out << run.out;
+        return run.status;
     }
-    static std::string Sample(const std::string& name) { return std::string(NIBU_TEST_DATA_DIR) + "/scripts/" + name; }
+    static std::string Sample(const std::string& name) { return gametest::SampleScript(name); }
     void SetSavePreference(const std::string& value) {
         const std::filesystem::path file = TempDir() / "seed.nibu";
         gametest::WriteBytes(file, "set pref.save \"" + value + "\"\nquit\n");

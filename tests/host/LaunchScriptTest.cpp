@@ -4,11 +4,12 @@
 
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -16,15 +17,17 @@ namespace {
 class LaunchScript : public gametest::GameFixture {
   protected:
     int Run(const std::string& file, std::vector<std::string> extra, const std::string& clock, std::string& out) {
-        std::vector<std::string> args = {"run", file,     "--clock", clock,    "--tz",
-                                         "UTC", "--seed", "3",       "--data", (TempDir() / "player").string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::ostringstream o, err;
-        const int status = host::Main(args, o, err);
-        out = o.str() + err.str();
-        return status;
+        const auto run = gametest::RunScript({.script = file,
+                                              .data = TempDir() / "player",
+                                              .clock = clock,
+                                              .scene = "",
+                                              .tutorial = "",
+                                              .seed = "3",
+                                              .extra = std::move(extra)});
+        out = run.Printed();
+        return run.status;
     }
-    static std::string Script(const char* name) { return std::string(NIBU_TEST_DATA_DIR) + "/scripts/" + name; }
+    static std::string Script(const char* name) { return gametest::SampleScript(name); }
     static std::size_t Count(const std::string& text, const std::string& part) {
         std::size_t n = 0;
         for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))

@@ -4,6 +4,7 @@
 
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -15,13 +16,12 @@ namespace {
 class MusicScript : public gametest::GameFixture {};
 
 TEST_F(MusicScript, TracksSwitchAtTheOldTracksSampleOrPastItsDeadZone) {
-    std::ostringstream out, err;
-    const int status =
-        host::Main({"run", (gametest::TestDataDir() / "scripts" / "music.nibu").string(), "--scene", "NibuTrails", "--clock",
-                    "2026-03-01T12:00:00", "--tz", "UTC", "--seed", "7", "--data", (TempDir() / "player").string()},
-                   out, err);
-    const std::string printed = out.str();
-    ASSERT_EQ(status, host::Host::kExitOk) << printed << err.str();
+    const auto run = gametest::RunScript({.script = gametest::SampleScript("music.nibu"),
+                                          .data = TempDir() / "player",
+                                          .clock = "2026-03-01T12:00:00",
+                                          .tutorial = ""});
+    const std::string printed = run.out;
+    ASSERT_EQ(run.status, host::Host::kExitOk) << printed << run.err;
     EXPECT_NE(printed.find(" passed, 0 failed\n"), std::string::npos) << printed;
 
     // Every switch, in order: the station's Village is no switch at all.

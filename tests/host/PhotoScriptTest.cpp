@@ -6,6 +6,7 @@
 #include "platform/Png.h"
 #include "platform/Texture.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -18,18 +19,11 @@ namespace fs = std::filesystem;
 
 class PhotoScript : public gametest::GameFixture {
   protected:
-    int Run(const std::string& file, std::ostringstream& out) {
-        std::ostringstream err;
-        return host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--tz", "UTC", "--seed", "7", "--data",
-                           Player().string(), "--clock", "2026-03-01T13:05:00"},
-                          out, err);
+    gametest::ScriptResult Run(const std::string& file) {
+        return gametest::RunScript({.script = file, .data = Player(), .clock = "2026-03-01T13:05:00"});
     }
-    std::string Script(const std::string& name, const std::string& text) {
-        const fs::path file = TempDir() / name;
-        gametest::WriteBytes(file, text);
-        return file.string();
-    }
-    static std::string ScriptFile(const std::string& name) { return (gametest::TestDataDir() / "scripts" / name).string(); }
+    std::string Script(const std::string& name, const std::string& text) { return gametest::WriteScript(TempDir() / name, text); }
+    static std::string ScriptFile(const std::string& name) { return gametest::SampleScript(name); }
     fs::path Player() const { return TempDir() / "player"; }
     fs::path Album() const { return Player() / "SaveImage"; }
 };
@@ -47,9 +41,9 @@ std::pair<unsigned, unsigned> HeaderSize(const std::string& bytes) {
 }
 
 TEST_F(PhotoScript, TheSampleScriptPassesAndItsPhotoIsARealPngOfTheCapturesSize) {
-    std::ostringstream out;
-    EXPECT_EQ(Run(ScriptFile("photo.nibu"), out), host::Host::kExitOk) << out.str();
-    const std::string text = out.str();
+    const auto run = Run(ScriptFile("photo.nibu"));
+    EXPECT_EQ(run.status, host::Host::kExitOk) << run.out;
+    const std::string text = run.out;
     EXPECT_NE(text.find(" passed, 0 failed\n"), std::string::npos) << text;
     EXPECT_NE(text.find("got em!"), std::string::npos);
     EXPECT_NE(text.find("gallery scan: " + (Album() / "2026-03-01 01:05:09.png").string()), std::string::npos);
@@ -64,28 +58,27 @@ TEST_F(PhotoScript, TheSampleScriptPassesAndItsPhotoIsARealPngOfTheCapturesSize)
 }
 
 TEST_F(PhotoScript, ARestartKeepsTheAlbum) {
-    std::ostringstream first, second;
-    ASSERT_EQ(Run(ScriptFile("photo.nibu"), first), host::Host::kExitOk) << first.str();
-    ASSERT_EQ(Run(Script("again.nibu", "wait 1.5s\n"
-                                       "expect save.photoSaves[0].fileName == \"2026-03-01 01:05:09.png\"\n"
-                                       "call Canvas/PhotoPage PhotoPage Open\n"
-                                       "wait 1s\n"
-                                       "expect screen contains \"album Canvas/PhotoPage: open, 1 records\"\n"
-                                       "expect screen contains \"row 1: 2026/3/1 \\\"2026-03-01 01:05:09.png\\\" picture "
-                                       "540x960\"\n"),
-                  second),
-              host::Host::kExitOk)
-        << second.str();
-    EXPECT_NE(second.str().find(" passed, 0 failed\n"), std::string::npos) << second.str();
+    const auto first = Run(ScriptFile("photo.nibu"));
+    ASSERT_EQ(first.status, host::Host::kExitOk) << first.out;
+    const auto second =
+        Run(Script("again.nibu", "wait 1.5s\n"
+                                 "expect save.photoSaves[0].fileName == \"2026-03-01 01:05:09.png\"\n"
+                                 "call Canvas/PhotoPage PhotoPage Open\n"
+                                 "wait 1s\n"
+                                 "expect screen contains \"album Canvas/PhotoPage: open, 1 records\"\n"
+                                 "expect screen contains \"row 1: 2026/3/1 \\\"2026-03-01 01:05:09.png\\\" picture "
+                                 "540x960\"\n"));
+    ASSERT_EQ(second.status, host::Host::kExitOk) << second.out;
+    EXPECT_NE(second.out.find(" passed, 0 failed\n"), std::string::npos) << second.out;
 }
 
 TEST_F(PhotoScript, DamagedAlbumFilesLogAndStayEmptyWhileTheRestLoad) {
     fs::create_directories(Album());
     for (const char* name : {"truncated.png", "notpng.png", "huge.png", "palette.png", "good.png"})
         fs::copy_file(gametest::TestDataDir() / "photos" / name, Album() / name);
-    std::ostringstream out;
-    EXPECT_EQ(Run(ScriptFile("photo-album-bad.nibu"), out), host::Host::kExitOk) << out.str();
-    const std::string text = out.str();
+    const auto run = Run(ScriptFile("photo-album-bad.nibu"));
+    EXPECT_EQ(run.status, host::Host::kExitOk) << run.out;
+    const std::string text = run.out;
     EXPECT_NE(text.find(" passed, 0 failed\n"), std::string::npos) << text;
     for (const char* name : {"truncated.png", "notpng.png", "huge.png"}) {
         SCOPED_TRACE(name);
@@ -101,10 +94,10 @@ TEST_F(PhotoScript, TheEntryAPhotoUnlocksSharesItsCardAndPaysTenCarrotsOnce) {
     // The sample diary catalogue is the diary's content; without entry 3 there is no card to share.
     const std::string scene = gametest::ReadBytes(gametest::SampleContentDir() / "scenes" / "NibuTrails.json");
     if (scene.find("\"diaryEntries\"") == std::string::npos) GTEST_SKIP() << "the sample content has no diary catalogue";
-    std::ostringstream out;
-    EXPECT_EQ(Run(ScriptFile("photo-diary.nibu"), out), host::Host::kExitOk) << out.str();
-    EXPECT_NE(out.str().find(" passed, 0 failed\n"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("[event] share " + (Player() / "share.png").string()), std::string::npos) << out.str();
+    const auto run = Run(ScriptFile("photo-diary.nibu"));
+    EXPECT_EQ(run.status, host::Host::kExitOk) << run.out;
+    EXPECT_NE(run.out.find(" passed, 0 failed\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[event] share " + (Player() / "share.png").string()), std::string::npos) << run.out;
 }
 
 } // namespace

@@ -6,12 +6,13 @@
 #include "host/Host.h"
 #include "host/Script.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -59,19 +60,11 @@ TEST(CameraVerbs, DragAndScreenParseOrSayWhatIsWrong) {
 class CameraRun : public gametest::GameFixture {
   protected:
     int Run(const std::string& script, std::vector<std::string> extra, std::string& printed) {
-        std::ostringstream out, err;
-        std::vector<std::string> args = {"run",        script,
-                                         "--scene",    "NibuTrails",
-                                         "--tutorial", "done",
-                                         "--clock",    "2026-03-01T06:00:00",
-                                         "--tz",       "UTC",
-                                         "--seed",     "7",
-                                         "--data",     (TempDir() / "data").string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        const int status = Main(args, out, err);
-        EXPECT_EQ(err.str(), "");
-        printed = out.str();
-        return status;
+        const auto run = gametest::RunScript(
+            {.script = script, .data = TempDir() / "data", .clock = "2026-03-01T06:00:00", .extra = std::move(extra)});
+        EXPECT_EQ(run.err, "");
+        printed = run.out;
+        return run.status;
     }
 };
 

@@ -3,11 +3,12 @@
 
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,19 +16,14 @@ namespace {
 class SdkPeerRun : public gametest::GameFixture {
   protected:
     int Run(const std::string& text, std::vector<std::string> options, std::ostringstream& out) {
-        const std::filesystem::path file = TempDir() / "sdk.nibu";
-        gametest::WriteBytes(file, text);
-        std::vector<std::string> args{"run",     file.string(),
-                                      "--scene", "NibuTrails",
-                                      "--tz",    "UTC",
-                                      "--seed",  "3",
-                                      "--data",  (TempDir() / "player").string(),
-                                      "--clock", "2026-03-01T12:00:00"};
-        args.insert(args.end(), options.begin(), options.end());
-        std::ostringstream err;
-        const int code = host::Main(args, out, err);
-        out << err.str();
-        return code;
+        const auto run = gametest::RunScript({.script = gametest::WriteScript(TempDir() / "sdk.nibu", text),
+                                              .data = TempDir() / "player",
+                                              .clock = "2026-03-01T12:00:00",
+                                              .tutorial = "",
+                                              .seed = "3",
+                                              .extra = std::move(options)});
+        out << run.Printed();
+        return run.status;
     }
 };
 

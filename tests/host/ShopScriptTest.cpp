@@ -4,9 +4,9 @@
 
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -14,13 +14,12 @@ namespace {
 class ShopScript : public gametest::GameFixture {};
 
 TEST_F(ShopScript, TheSampleScriptPassesAndLogsEachDealAndLoad) {
-    std::ostringstream out, err;
-    const int status = host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/shop.nibu", "--scene", "NibuTrails",
-                                   "--tutorial", "done", "--clock", "2026-03-01T06:00:00", "--tz", "UTC", "--seed", "20260301",
-                                   "--data", (TempDir() / "player").string()},
-                                  out, err);
-    const std::string text = out.str();
-    ASSERT_EQ(status, host::Host::kExitOk) << text << err.str();
+    const auto run = gametest::RunScript({.script = gametest::SampleScript("shop.nibu"),
+                                          .data = TempDir() / "player",
+                                          .clock = "2026-03-01T06:00:00",
+                                          .seed = "20260301"});
+    const std::string& text = run.out;
+    ASSERT_EQ(run.status, host::Host::kExitOk) << text << run.err;
     EXPECT_NE(text.find(" passed, 0 failed\n"), std::string::npos);
     // In order: the first deal, the purchase, the stock kept at 1 h 50 m, a new deal at 2 h 10 m.
     const char* const lines[] = {"[event] deal Market Stall: ",

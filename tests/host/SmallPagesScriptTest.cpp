@@ -4,9 +4,9 @@
 
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -14,13 +14,12 @@ namespace {
 class SmallPagesScript : public gametest::GameFixture {};
 
 TEST_F(SmallPagesScript, RunsToTheEndOnTheSampleContent) {
-    std::ostringstream out, err;
-    const std::string file = std::string(NIBU_TEST_DATA_DIR) + "/scripts/smallpages.nibu";
-    const int status = host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--data",
-                                   (TempDir() / "data").string(), "--clock", "2026-03-01T12:00:00", "--tz", "UTC", "--seed", "1"},
-                                  out, err);
-    EXPECT_EQ(status, host::Host::kExitOk) << out.str() << err.str();
-    const std::string printed = out.str();
+    const auto run = gametest::RunScript({.script = gametest::SampleScript("smallpages.nibu"),
+                                          .data = TempDir() / "data",
+                                          .clock = "2026-03-01T12:00:00",
+                                          .seed = "1"});
+    EXPECT_EQ(run.status, host::Host::kExitOk) << run.out << run.err;
+    const std::string printed = run.out;
     EXPECT_NE(printed.find(" passed, 0 failed\n"), std::string::npos) << printed;
     // The listing page opens on the store host of the project settings.
     EXPECT_NE(printed.find("https://store.example/store/apps/details?id=com.vornbeak.nibu"), std::string::npos) << printed;

@@ -7,12 +7,12 @@
 
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 #include "support/TextLines.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,13 +22,14 @@ namespace {
 class TalkScenario : public gametest::GameFixture {
   protected:
     std::string RunScript(const std::string& name, const std::string& clock, int& status, const std::string& data = "data-talk") {
-        std::ostringstream out, err;
-        const std::string script = (gametest::TestDataDir() / "scripts" / name).string();
-        status = Main({"run", script, "--scene", "NibuTrails", "--tutorial", "done", "--channel", "Android", "--clock", clock,
-                       "--tz", "UTC", "--seed", "5", "--data", (TempDir() / data).string()},
-                      out, err);
-        EXPECT_EQ(err.str(), "");
-        return out.str();
+        const auto run = gametest::RunScript({.script = gametest::SampleScript(name),
+                                              .data = TempDir() / data,
+                                              .clock = clock,
+                                              .channel = "Android",
+                                              .seed = "5"});
+        status = run.status;
+        EXPECT_EQ(run.err, "");
+        return run.out;
     }
 
     static std::vector<std::string> Events(const std::string& printed, std::string_view kind) {

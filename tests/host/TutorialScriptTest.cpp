@@ -4,11 +4,11 @@
 #include "core/SaveManager.h"
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,12 +18,15 @@ class TutorialScript : public gametest::GameFixture {};
 
 TEST_F(TutorialScript, ANewPlayerPlaysTheWholeTutorialByTapsAndClicks) {
     const std::filesystem::path data = TempDir() / "player";
-    std::ostringstream out, err;
-    const int code = host::Main({"run", std::string(NIBU_TEST_DATA_DIR) + "/scripts/tutorial.nibu", "--tz", "UTC", "--seed", "3",
-                                 "--data", data.string(), "--clock", "2026-03-01T12:00:00", "--memory", "4096"},
-                                out, err);
-    EXPECT_EQ(code, host::Host::kExitOk) << out.str() << err.str();
-    const std::string log = out.str();
+    const auto run = gametest::RunScript({.script = gametest::SampleScript("tutorial.nibu"),
+                                          .data = data,
+                                          .clock = "2026-03-01T12:00:00",
+                                          .scene = "",
+                                          .tutorial = "",
+                                          .seed = "3",
+                                          .extra = {"--memory", "4096"}});
+    EXPECT_EQ(run.status, host::Host::kExitOk) << run.out << run.err;
+    const std::string log = run.out;
     EXPECT_NE(log.find(" passed, 0 failed\n"), std::string::npos) << log;
     // Each step's analytics event and its warning, in the order the tutorial reaches them; the help
     // popup's step 11 comes at the activity after it.

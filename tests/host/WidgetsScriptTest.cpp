@@ -4,8 +4,8 @@
 #include "host/Host.h"
 #include "host/Script.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -15,18 +15,12 @@ namespace {
 class WidgetsScript : public gametest::GameFixture {
   protected:
     int Run(const std::string& file, std::ostringstream& out) {
-        std::ostringstream err;
-        const int code = host::Main({"run", file, "--scene", "Widgets", "--tz", "UTC", "--seed", "7", "--data",
-                                     (TempDir() / "player").string(), "--clock", "2026-03-01T12:00:00"},
-                                    out, err);
-        out << err.str();
-        return code;
+        const auto run = gametest::RunScript(
+            {.script = file, .data = TempDir() / "player", .clock = "2026-03-01T12:00:00", .scene = "Widgets", .tutorial = ""});
+        out << run.Printed();
+        return run.status;
     }
-    std::string Script(const std::string& name, const std::string& text) {
-        const std::filesystem::path file = TempDir() / name;
-        gametest::WriteBytes(file, text);
-        return file.string();
-    }
+    std::string Script(const std::string& name, const std::string& text) { return gametest::WriteScript(TempDir() / name, text); }
 };
 
 TEST_F(WidgetsScript, TheSampleScriptPasses) {

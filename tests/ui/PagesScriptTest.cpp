@@ -3,9 +3,9 @@
 
 #include "host/Host.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -13,13 +13,12 @@ namespace {
 class PagesScript : public gametest::GameFixture {};
 
 TEST_F(PagesScript, RunsToTheEndOnTheSampleContent) {
-    std::ostringstream out, err;
-    const std::string file = std::string(NIBU_TEST_DATA_DIR) + "/scripts/pages.nibu";
-    const int status = host::Main({"run", file, "--scene", "NibuTrails", "--tutorial", "done", "--data",
-                                   (TempDir() / "data").string(), "--clock", "2026-03-01T10:00:00", "--tz", "UTC", "--seed", "1"},
-                                  out, err);
-    EXPECT_EQ(status, 0) << out.str() << err.str();
-    const std::string printed = out.str();
+    const auto run = gametest::RunScript({.script = gametest::SampleScript("pages.nibu"),
+                                          .data = TempDir() / "data",
+                                          .clock = "2026-03-01T10:00:00",
+                                          .seed = "1"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const std::string printed = run.out;
     EXPECT_NE(printed.find("14 passed, 0 failed\n"), std::string::npos) << printed;
     // The event log notes the pages as they open and close, in order.
     const std::size_t opened = printed.find("[event] page Canvas/DiaryPage opened");
