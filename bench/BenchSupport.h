@@ -5,7 +5,9 @@
 #include "host/CommandLine.h"
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -36,6 +38,18 @@ template <class M, class B> std::pair<double, double> InterleavedMedians(int run
         b.push_back(NanosPerCall(calls, baseline));
     }
     return {Median(std::move(a)), Median(std::move(b))};
+}
+
+/// Runs the benchmarks the command line selects, then returns the program's scene from `build`
+/// (built once, with an `ok` flag) for the interleaved ratio. When the scene did not come up, prints
+/// `failure` to stderr and returns null; main then exits with 1.
+template <class Scene> Scene* RunBenchmarksThenBuild(int& argc, char** argv, Scene& (*build)(), const std::string& failure) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    Scene& scene = build();
+    if (scene.ok) return &scene;
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    return nullptr;
 }
 
 /// A scripted run of the sample game's main scene on `data`, from `clock` (UTC), with a fixed seed.

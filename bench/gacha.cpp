@@ -131,13 +131,10 @@ BENCHMARK(BM_Flip27);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    Books& books = Built();
-    if (!books.ok) {
-        std::fprintf(stderr, "gacha: the books were not built (is the page template GachaUI/GachaPage there?)\n");
-        return 1;
-    }
+    Books* built = bench::RunBenchmarksThenBuild(
+        argc, argv, Built, "gacha: the books were not built (is the page template GachaUI/GachaPage there?)");
+    if (!built) return 1;
+    Books& books = *built;
     const auto [big, small] = bench::InterleavedMedians(
         15, 400, [&] { Flip(books.big); }, [&] { Flip(books.small); });
     const int held = std::max(books.big.page->SheetsHeld(), books.small.page->SheetsHeld());

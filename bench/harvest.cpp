@@ -137,14 +137,10 @@ BENCHMARK(BM_HarvestAlone)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-
-    World& w = Built();
-    if (!w.ok) {
-        std::fprintf(stderr, "harvest: the sample main scene did not start with its market shop and popup\n");
-        return 1;
-    }
+    World* built = bench::RunBenchmarksThenBuild(argc, argv, Built,
+                                                 "harvest: the sample main scene did not start with its market shop and popup");
+    if (!built) return 1;
+    World& w = *built;
     // The first harvest on each side warms caches and pools: outside the timer.
     Side open{true}, closed{false};
     SetOpen(w, true);

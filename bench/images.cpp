@@ -129,13 +129,9 @@ BENCHMARK(BM_LoaderFillsFortyImages)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    Album& album = Built();
-    if (!album.ok) {
-        std::fprintf(stderr, "images: the album files could not be written\n");
-        return 1;
-    }
+    Album* built = bench::RunBenchmarksThenBuild(argc, argv, Built, "images: the album files could not be written");
+    if (!built) return 1;
+    Album& album = *built;
     LoadAlbum(); // the first run outside the timing
     const auto [loaded, decoded] = bench::InterleavedMedians(7, 1, LoadAlbum, DecodeAll);
     std::printf("%d photos of %d x %d: the loader fills them in %.1f ms, decoding the files back to back takes %.1f ms, "

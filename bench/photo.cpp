@@ -139,14 +139,9 @@ BENCHMARK(BM_CaptureAndSave)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-
-    World& w = Built();
-    if (!w.ok) {
-        std::fprintf(stderr, "photo: the sample main scene did not start with photo mode\n");
-        return 1;
-    }
+    World* built = bench::RunBenchmarksThenBuild(argc, argv, Built, "photo: the sample main scene did not start with photo mode");
+    if (!built) return 1;
+    World& w = *built;
 
     // Capture plus save against encode plus write; the first of each outside the timer.
     CaptureAndSave(w);

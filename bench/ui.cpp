@@ -124,14 +124,10 @@ BENCHMARK(BM_PlainVisibilitySteps);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-
-    World& world = Built();
-    if (!world.ok) {
-        std::fprintf(stderr, "ui: the sample main scene did not start with %d bound icons\n", kIcons);
-        return 1;
-    }
+    World* built = bench::RunBenchmarksThenBuild(
+        argc, argv, Built, "ui: the sample main scene did not start with " + std::to_string(kIcons) + " bound icons");
+    if (!built) return 1;
+    World& world = *built;
     // Interleaved runs in the same process, so both sides see the same machine state.
     const auto [t, p] = bench::InterleavedMedians(15, 200, UITick, [&] {
         PlainLoop(world.pins);

@@ -4,6 +4,7 @@
 
 #include "ui/ShopPopup.h"
 
+#include "ShopFixture.h"
 #include "core/GameManagerSave.h"
 #include "core/NibuItemData.h"
 #include "core/SaveManager.h"
@@ -26,22 +27,15 @@ namespace {
 
 using engine::GameObject;
 
-constexpr int kSeeds = 1;    // usable, price 20
-constexpr int kApple = 2;    // food, price 15
-constexpr int kEmptyCan = 4; // garbage, price 1
-constexpr int kCan = 5;      // key item, price 80
-constexpr int kTeacup = 23;  // price 25
+using namespace shoptest;
 
-class ShopPopupTest : public gametest::GameFixture {
+constexpr int kTeacup = 23; // price 25
+
+class ShopPopupTest : public ShopFixture {
   protected:
-    ShopPopupTest() : GameFixture(gametest::GameSetup{.clock = gametest::LocalTime(2026, 3, 1, 6, 0), .timeZone = "UTC"}) {}
-
     void SetUp() override {
-        engine::Resources::SetContentDir(NIBU_CONTENT_DIR);
-        engine::Resources::LoadDataAssets(nullptr);
-        ASSERT_NE(NibuItemData::Instance(), nullptr);
-        SaveManager::save = GameManager::Save{};
-        SaveManager::save.inventoryItems.emplace();
+        ShopFixture::SetUp();
+        if (HasFatalFailure()) return;
         ShopPopup::recyclingAvailable = false;
         engine::ConstructionScope scope;
         GameObject& host = GameObject::Create("Host"); // runs the views, as the UI controller does

@@ -2,6 +2,7 @@
 // narrowing of its date, viability, a stored record shorter than its stalls, the first shop's lock,
 // bundles and the recycling shop's slider.
 
+#include "ShopFixture.h"
 #include "core/GameManagerSave.h"
 #include "core/NibuItemData.h"
 #include "core/SaveManager.h"
@@ -26,11 +27,9 @@ namespace {
 
 using engine::GameObject;
 
-constexpr int kSeeds = 1;    // usable, price 20
-constexpr int kCan = 5;      // key item, price 80
-constexpr int kHat = 6;      // plain, price 45
-constexpr int kApple = 2;    // food, price 15
-constexpr int kEmptyCan = 4; // garbage
+using namespace shoptest;
+
+constexpr int kHat = 6; // plain, price 45
 constexpr int kSunflower = 56;
 
 bool Logged(const std::vector<engine::LogEntry>& entries, const std::string& text) {
@@ -38,18 +37,8 @@ bool Logged(const std::vector<engine::LogEntry>& entries, const std::string& tex
                        [&](const engine::LogEntry& e) { return e.text.find(text) != std::string::npos; });
 }
 
-class ShopTest : public gametest::GameFixture {
+class ShopTest : public ShopFixture {
   protected:
-    ShopTest() : GameFixture(gametest::GameSetup{.clock = gametest::LocalTime(2026, 3, 1, 6, 0), .timeZone = "UTC"}) {}
-
-    void SetUp() override {
-        engine::Resources::SetContentDir(NIBU_CONTENT_DIR);
-        engine::Resources::LoadDataAssets(nullptr);
-        ASSERT_NE(NibuItemData::Instance(), nullptr);
-        SaveManager::save = GameManager::Save{};
-        SaveManager::save.inventoryItems.emplace();
-    }
-
     /// A shop page object of that name with `stalls` stalls (each a button with an image, a sold
     /// icon, a price tag and a bundle backing with its number) and a catalogue.
     template <class Page = ShopUIPage>
