@@ -57,7 +57,6 @@ class DayRun : public gametest::GameFixture {
         const auto run = gametest::RunScript({.script = gametest::SampleScript("day.nibu"),
                                               .data = root_ / dataName,
                                               .clock = "2026-03-01T06:00:00",
-                                              .tutorial = "",
                                               .seed = "20260301"});
         status = run.status;
         EXPECT_EQ(run.err, "");
