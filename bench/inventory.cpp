@@ -13,6 +13,7 @@
 #include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
+#include "support/BagGrid.h"
 #include "ui/ItemsMenu.h"
 
 #include <benchmark/benchmark.h>
@@ -23,12 +24,6 @@
 namespace {
 
 constexpr int kEntries = 240;
-
-engine::GameObject& Child(engine::GameObject& parent, const std::string& name, engine::Vector2 size) {
-    engine::GameObject& go = engine::GameObject::Create(name, &parent);
-    go.AddComponent<engine::RectTransform>()->sizeDelta = size;
-    return go;
-}
 
 engine::Vector2 Centre(const engine::Component* c) {
     return dynamic_cast<engine::RectTransform&>(c->gameObject().transform()).ScreenRect().center();
@@ -53,28 +48,8 @@ ItemsMenu* BuildBag() {
         slots.push_back({names[static_cast<std::size_t>(i) % names.size()], 1 + i % 3});
     SaveManager::save.inventoryItems = std::move(slots);
 
-    engine::GameObject& canvas = engine::GameObject::Create("Canvas");
-    canvas.AddComponent<engine::RectTransform>();
-    canvas.AddComponent<engine::Canvas>();
-    engine::GameObject& bagObject = Child(canvas, "ItemsMenu", {0, 0});
-    ItemsMenu* bag = bagObject.AddComponent<ItemsMenu>();
-    engine::GameObject& panel = Child(bagObject, "Panel", {990, 800});
-    panel.AddComponent<engine::Image>()->raycastTarget = false;
-    engine::GameObject& view = Child(panel, "PagesView", {880, 660});
-    auto* scroll = view.AddComponent<SnappingScrollRect>();
-    scroll->vertical = false;
-    scroll->xSnapOffset = 880;
-    engine::GameObject& content = Child(view, "Content", {880, 660});
-    scroll->content = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(&content.transform()));
-    engine::GameObject& draggable = Child(panel, "Draggable", {160, 160});
-    draggable.AddComponent<engine::Image>()->raycastTarget = false;
-    draggable.SetActive(false);
+    ItemsMenu* bag = &bagtest::BuildBagGrid();
     ItemScroll& grid = bag->itemScroll;
-    grid.inventorySlotTemplate = {"InventoryUI/InvSlot"};
-    grid.inventoryPageTemplate = {"InventoryUI/InvPage"};
-    grid.inventoryTransform = engine::Ref<SnappingScrollRect>(scroll);
-    grid.draggable = engine::Ref<engine::Image>(draggable.GetComponent<engine::Image>());
-    bag->itemsMenu = engine::Ref<engine::Image>(panel.GetComponent<engine::Image>());
     bag->itemsOpened = true;
     grid.Check();
     for (int i = 0; i < 3; ++i)

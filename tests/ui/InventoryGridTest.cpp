@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
+#include "support/BagGrid.h"
 #include "support/GameFixture.h"
 #include "ui/ItemScroll.h"
 #include "ui/ItemSorting.h"
@@ -47,35 +48,7 @@ class InventoryGridTest : public gametest::GameFixture {
         ASSERT_GE(hidden_.size(), 2u);
         ASSERT_GE(visible_.size(), 14u);
 
-        engine::GameObject& canvas = engine::GameObject::Create("Canvas");
-        canvas.AddComponent<engine::RectTransform>();
-        canvas.AddComponent<engine::Canvas>();
-        engine::GameObject& bagObject = Child(canvas, "ItemsMenu", {0, 0});
-        bag_ = bagObject.AddComponent<ItemsMenu>();
-        engine::GameObject& panel = Child(bagObject, "Panel", {990, 800});
-        panel.AddComponent<engine::Image>()->raycastTarget = false;
-        engine::GameObject& view = Child(panel, "PagesView", {880, 660});
-        auto* scroll = view.AddComponent<SnappingScrollRect>();
-        scroll->vertical = false;
-        scroll->xSnapOffset = 880;
-        engine::GameObject& content = Child(view, "Content", {880, 660});
-        scroll->content = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(&content.transform()));
-        engine::GameObject& draggable = Child(panel, "Draggable", {160, 160});
-        draggable.AddComponent<engine::Image>()->raycastTarget = false;
-        draggable.SetActive(false);
-
-        ItemScroll& grid = bag_->itemScroll;
-        grid.inventorySlotTemplate = {"InventoryUI/InvSlot"};
-        grid.inventoryPageTemplate = {"InventoryUI/InvPage"};
-        grid.inventoryTransform = engine::Ref<SnappingScrollRect>(scroll);
-        grid.draggable = engine::Ref<engine::Image>(draggable.GetComponent<engine::Image>());
-        bag_->itemsMenu = engine::Ref<engine::Image>(panel.GetComponent<engine::Image>());
-    }
-
-    static engine::GameObject& Child(engine::GameObject& parent, const std::string& name, engine::Vector2 size) {
-        engine::GameObject& go = engine::GameObject::Create(name, &parent);
-        go.AddComponent<engine::RectTransform>()->sizeDelta = size;
-        return go;
+        bag_ = &bagtest::BuildBagGrid();
     }
 
     static void Frames(int n) {
