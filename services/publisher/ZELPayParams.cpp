@@ -31,20 +31,8 @@ ZELPayParams ZELPayParamsBuilder::builder() {
     if (roleLevel == 0) roleLevel = 1;
     DefaultText(vip, "0");
 
-    ZELPayParams p;
-    p.productId = productId;
-    p.productName = productName;
-    p.productDesc = productDesc;
-    p.price = price;
-    p.extension = extension;
-    p.buyNum = buyNum;
-    p.coinNum = coinNum;
-    p.serverId = serverId;
-    p.serverName = serverName;
-    p.roleId = roleId;
-    p.roleName = roleName;
-    p.roleLevel = roleLevel;
-    p.vip = vip;
+    ZELPayParams p = *this;
+    p.orderId.reset();
     return p;
 }
 
@@ -58,24 +46,7 @@ ZELUserExtraData ZELUserExtraDataBuilder::builder() {
     DefaultText(partyID, "1");
     DefaultText(partyName, "1");
 
-    ZELUserExtraData d;
-    d.dataType = dataType;
-    d.roleID = roleID;
-    d.roleName = roleName;
-    d.roleLevel = roleLevel;
-    d.serverID = serverID;
-    d.serverName = serverName;
-    d.moneyNum = moneyNum;
-    d.roleCreateTime = roleCreateTime;
-    d.roleLevelUpTime = roleLevelUpTime;
-    d.vip = vip;
-    d.roleGender = roleGender;
-    d.professionID = professionID;
-    d.professionName = professionName;
-    d.power = power;
-    d.partyID = partyID;
-    d.partyName = partyName;
-    return d;
+    return *this;
 }
 
 } // namespace ZelSDK

@@ -55,25 +55,11 @@ struct ZELPayParams {
     }
 };
 
-/// The first 13 fields of ZELPayParams (no orderId). builder(): an empty extension becomes the
-/// local time now in milliseconds since 1970 (decimal text), a zero buyNum or roleLevel 1, empty
-/// server and role texts "1", an empty vip "0"; the order id of the result stays null.
-class ZELPayParamsBuilder : public Builder<ZELPayParams> {
+/// A ZELPayParams being filled. builder(): an empty extension becomes the local time now in
+/// milliseconds since 1970 (decimal text), a zero buyNum or roleLevel 1, empty server and role texts
+/// "1", an empty vip "0"; the order id is the SDK's, so the result's stays null.
+class ZELPayParamsBuilder : public Builder<ZELPayParams>, public ZELPayParams {
   public:
-    NullableText productId;
-    NullableText productName;
-    NullableText productDesc;
-    int price = 0;
-    NullableText extension;
-    int buyNum = 0;
-    int coinNum = 0;
-    NullableText serverId;
-    NullableText serverName;
-    NullableText roleId;
-    NullableText roleName;
-    int roleLevel = 0;
-    NullableText vip;
-
     ZELPayParams builder() override;
 };
 

@@ -51,28 +51,11 @@ struct ZELUserExtraData {
     }
 };
 
-/// All 16 fields of ZELUserExtraData. builder(): a zero roleCreateTime or roleLevelUpTime becomes
-/// the local time now in milliseconds since 1970, an empty vip "0", empty profession, power and
-/// party texts "1"; the rest are copied as set.
-class ZELUserExtraDataBuilder : public Builder<ZELUserExtraData> {
+/// A ZELUserExtraData being filled. builder(): a zero roleCreateTime or roleLevelUpTime becomes the
+/// local time now in milliseconds since 1970, an empty vip "0", empty profession, power and party
+/// texts "1"; the rest are kept as set.
+class ZELUserExtraDataBuilder : public Builder<ZELUserExtraData>, public ZELUserExtraData {
   public:
-    int dataType = 0;
-    NullableText roleID;
-    NullableText roleName;
-    NullableText roleLevel;
-    int serverID = 0;
-    NullableText serverName;
-    int moneyNum = 0;
-    std::int64_t roleCreateTime = 0;
-    std::int64_t roleLevelUpTime = 0;
-    NullableText vip;
-    int roleGender = 0;
-    NullableText professionID;
-    NullableText professionName;
-    NullableText power;
-    NullableText partyID;
-    NullableText partyName;
-
     ZELUserExtraData builder() override;
 };
 
